@@ -16,6 +16,35 @@ std::vector<HWND> ChildrenOfClass(HWND parent, const wchar_t* className) {
     return found;
 }
 
+// Whether `shown` is exactly a system icon drawn at its natural size over
+// the background colour `shown` has in its corner.
+bool ShowsSystemIcon(const ScreenImage& shown, const wchar_t* which) {
+    const int w = shown.Width();
+    const int h = shown.Height();
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    const Rgb back = shown.At(0, 0);
+    HBRUSH brush = CreateSolidBrush(RGB(back.r, back.g, back.b));
+    RECT all{0, 0, w, h};
+    FillRect(memory, &all, brush);
+    DeleteObject(brush);
+    DrawIconEx(memory, 0, 0, LoadIconW(nullptr, which), 0, 0, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE);
+    bool same = true;
+    for (int y = 0; y < h && same; ++y) {
+        for (int x = 0; x < w && same; ++x) {
+            const COLORREF c = GetPixel(memory, x, y);
+            same = shown.At(x, y) == Rgb{GetRValue(c), GetGValue(c), GetBValue(c)};
+        }
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return same;
+}
+
 }  // namespace
 
 TEST(FailedStart, ShowsAStopMessageWithOneOkAndEndsWithMinusOne) {
@@ -31,13 +60,20 @@ TEST(FailedStart, ShowsAStopMessageWithOneOkAndEndsWithMinusOne) {
     ASSERT_EQ(buttons.size(), 1u);
     EXPECT_EQ(GetDlgCtrlID(buttons[0]), IDOK);
 
-    // The stop icon: the message box shows the system's shared error icon.
+    // The stop icon: some static control of the box shows exactly the
+    // system's error icon, and not the warning icon.
     bool stopIcon = false;
+    bool warningIcon = false;
     for (HWND s : ChildrenOfClass(box, L"Static")) {
-        auto icon = reinterpret_cast<HICON>(SendMessageW(s, STM_GETICON, 0, 0));
-        if (icon && icon == LoadIconW(nullptr, IDI_ERROR)) stopIcon = true;
+        if ((GetWindowLongW(s, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) continue;
+        RECT r{};
+        GetWindowRect(s, &r);
+        const ScreenImage shown = ScreenImage::Capture(r);
+        stopIcon = stopIcon || ShowsSystemIcon(shown, IDI_ERROR);
+        warningIcon = warningIcon || ShowsSystemIcon(shown, IDI_WARNING);
     }
     EXPECT_TRUE(stopIcon);
+    EXPECT_FALSE(warningIcon);
 
     // The message is Chinese text of the program's own.
     wchar_t text[256] = {};
