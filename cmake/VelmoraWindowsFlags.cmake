@@ -46,6 +46,14 @@ endfunction()
 #   a click or a hover needs: start-up neither waits for them nor carries
 #   their memory. The argument bytes are the size of the function's
 #   arguments, which 32-bit WINAPI (stdcall) names carry; 64-bit names do not.
+#
+#   Each function's import slot starts out holding the address of its loader
+#   stub, the code that calls __delayLoadHelper2 and then jumps through the
+#   filled slot. The program's calls go through the slot (the headers declare
+#   the functions dllimport), so nothing names the stub itself, and the 32-bit
+#   GNU ld drops the code of import-library members that nothing names: the
+#   slot's address then resolves to 0 and the first call jumps there. Every
+#   stub is therefore required by name, which keeps it on both architectures.
 function(velmora_delay_loaded name dll)
   set(dir ${CMAKE_BINARY_DIR}/delayload)
   set(def ${dir}/${name}.def)
@@ -54,11 +62,14 @@ function(velmora_delay_loaded name dll)
   set(decoration)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     # The library's symbols keep the decoration; the names looked up in the
-    # DLL (--kill-at) do not.
+    # DLL (--kill-at) do not. 32-bit C names carry a leading underscore.
     set(decoration --kill-at)
+    list(TRANSFORM functions PREPEND "_" OUTPUT_VARIABLE stubs)
   else()
     list(TRANSFORM functions REPLACE "@[0-9]+$" "")
+    set(stubs ${functions})
   endif()
+  list(TRANSFORM stubs PREPEND "LINKER:--require-defined=")
   string(REPLACE ";" "\n" exports "${functions}")
   file(MAKE_DIRECTORY ${dir})
   file(WRITE ${def} "LIBRARY ${dll}\nEXPORTS\n${exports}\n")
@@ -69,7 +80,7 @@ function(velmora_delay_loaded name dll)
     message(FATAL_ERROR "dlltool could not make the delay-load library for ${dll}")
   endif()
   add_library(${name} STATIC IMPORTED GLOBAL)
-  set_target_properties(${name} PROPERTIES IMPORTED_LOCATION ${lib})
+  set_target_properties(${name} PROPERTIES IMPORTED_LOCATION ${lib} INTERFACE_LINK_OPTIONS "${stubs}")
 endfunction()
 
 # The shell is needed for opening a link (and for the icon's fallback), the

@@ -18,6 +18,12 @@ std::string Hex(unsigned value) {
     return text;
 }
 
+std::string Hex64(uint64_t value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
 bool IsSystemDll(const std::string& name) {
     const std::string lower = Lower(name);
     const auto& all = SystemDlls();
@@ -70,6 +76,23 @@ std::vector<std::string> Faults(const PeImage& image, Arch arch) {
     }
     for (const std::string& dll : image.DelayLoadedDlls()) {
         if (!IsSystemDll(dll)) faults.push_back("delay-loads " + dll + ", which not every Windows has");
+    }
+    // Until its first call, each slot of a delay-loaded function holds the
+    // address of the stub that loads the DLL; the call jumps through it. A
+    // slot that holds anything else, or a slot missing for a name, is a
+    // crash at that call.
+    for (const DelayImport& d : image.DelayImports()) {
+        if (d.addressTableLength != d.nameEntries.size()) {
+            faults.push_back("delay-load of " + d.dll + ": " + std::to_string(d.nameEntries.size()) +
+                             " names but " + std::to_string(d.addressTableLength) + " address slots (table at " +
+                             Hex(d.addressTableRva) + ")");
+        }
+        for (size_t i = 0; i < d.addressSlots.size(); ++i) {
+            if (!image.IsCodeAddress(d.addressSlots[i])) {
+                faults.push_back("delay-load of " + d.dll + ": address slot " + std::to_string(i) + " holds " +
+                                 Hex64(d.addressSlots[i]) + ", not code in the image");
+            }
+        }
     }
 
     // Stripped: no symbol table and no debug sections (whose long names, like

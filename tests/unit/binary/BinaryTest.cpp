@@ -64,6 +64,8 @@ TEST(Binary, ReaderFindsTheImportsTheProgramHas) {
     EXPECT_TRUE(HasDll(imported, "user32.dll")) << Joined(imported);
     EXPECT_TRUE(HasDll(delayed, "shell32.dll")) << Joined(delayed);
     EXPECT_TRUE(HasDll(delayed, "comctl32.dll")) << Joined(delayed);
+    EXPECT_TRUE(HasDll(delayed, "oleacc.dll")) << Joined(delayed);
+    EXPECT_TRUE(HasDll(delayed, "oleaut32.dll")) << Joined(delayed);
     EXPECT_FALSE(HasDll(imported, "shell32.dll")) << "shell32 is to be loaded on the first click, not at start";
 }
 
@@ -97,6 +99,34 @@ void RenameDll(std::vector<uint8_t>& b, const std::string& from, const std::stri
         }
     }
     ASSERT_GT(renamed, 0u) << from << " is not in the file";
+}
+
+// Writes `value` over slot `slot` of the import address table of the
+// delay-loaded `dll` (slot = its name count: the closing zero).
+void PutDelaySlot(std::vector<uint8_t>& b, const PeImage& image, const std::string& dll, size_t slot,
+                  uint64_t value) {
+    const auto imports = image.DelayImports();
+    const auto d = std::find_if(imports.begin(), imports.end(), [&](const DelayImport& i) { return i.dll == dll; });
+    ASSERT_NE(d, imports.end()) << dll << " is not delay-loaded";
+    const size_t size = image.IsPe32Plus() ? 8 : 4;
+    const auto at = image.FileOffsetOf(d->addressTableRva + static_cast<uint32_t>(slot * size));
+    ASSERT_TRUE(at && *at + size <= b.size());
+    for (size_t i = 0; i < size; ++i) b[*at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+uint64_t DelaySlot(const PeImage& image, const std::string& dll, size_t slot) {
+    for (const DelayImport& d : image.DelayImports()) {
+        if (d.dll == dll && slot < d.addressSlots.size()) return d.addressSlots[slot];
+    }
+    return 0;
+}
+
+// An address in the image that holds data, not code.
+uint64_t DelayNameTableAddress(const PeImage& image, const std::string& dll) {
+    for (const DelayImport& d : image.DelayImports()) {
+        if (d.dll == dll) return image.ImageBase() + d.nameTableRva;
+    }
+    return 0;
 }
 
 size_t DirectoriesOffset(const PeImage& image) {
@@ -133,6 +163,17 @@ const Alteration kAlterations[] = {
      "delay-loads evil32.dll", false},
     {"symbol table left in", [](auto& b, const PeImage& i) { b[i.FileHeaderOffset() + 9] = 0x10; },
      "not stripped", false},
+    // What the 32-bit linker once made of every delay-loaded function: a
+    // slot of 0, which the first call (the first hover, the first click)
+    // jumped to.
+    {"delay-load slot of 0", [](auto& b, const PeImage& i) { PutDelaySlot(b, i, "comctl32.dll", 0, 0); },
+     "delay-load of comctl32.dll: address slot 0 holds 0x0, not code in the image", false},
+    {"delay-load slot into data",
+     [](auto& b, const PeImage& i) { PutDelaySlot(b, i, "shell32.dll", 1, DelayNameTableAddress(i, "shell32.dll")); },
+     "delay-load of shell32.dll: address slot 1 holds", false},
+    {"delay-load slot without a name",
+     [](auto& b, const PeImage& i) { PutDelaySlot(b, i, "shell32.dll", 2, DelaySlot(i, "shell32.dll", 0)); },
+     "delay-load of shell32.dll: 2 names but ", false},
 };
 
 class BinaryAlteredTest : public testing::TestWithParam<Alteration> {};

@@ -125,6 +125,7 @@ std::optional<PeImage> PeImage::Parse(std::vector<uint8_t> bytes, std::string* e
         Get32(b, at + 12, &s.virtualAddress);
         Get32(b, at + 16, &s.rawSize);
         Get32(b, at + 20, &s.rawOffset);
+        Get32(b, at + 36, &s.characteristics);
         image.m_sections.push_back(s);
     }
     return image;
@@ -197,7 +198,7 @@ std::vector<std::string> PeImage::ImportedDlls() const {
 // A delay-load descriptor (ImgDelayDescr) in its RVA form: attributes 1, then
 // the RVAs of the DLL's name, its module handle, its import address table and
 // its name table, then the bound and unload tables (optional) and a time stamp.
-std::optional<std::string> PeImage::DelayDescriptorDll(uint32_t rva) const {
+std::optional<DelayImport> PeImage::DelayDescriptor(uint32_t rva) const {
     uint32_t f[8] = {};
     for (uint32_t i = 0; i < 8; ++i) {
         if (!ReadU32(rva + i * 4, &f[i])) return std::nullopt;
@@ -215,13 +216,36 @@ std::optional<std::string> PeImage::DelayDescriptorDll(uint32_t rva) const {
     }
     auto name = ReadName(f[1]);
     if (!name || !EndsWithDll(*name)) return std::nullopt;
-    return name;
+    DelayImport import;
+    import.dll = *name;
+    import.descriptorRva = rva;
+    import.addressTableRva = f[3];
+    import.nameTableRva = f[4];
+    import.nameEntries = PointerTable(f[4]);
+    import.addressTableLength = PointerTable(f[3]).size();
+    import.addressSlots = PointerTable(f[3], import.nameEntries.size());
+    return import;
 }
 
-std::vector<std::string> PeImage::DelayLoadedDlls() const {
-    std::vector<std::string> dlls;
-    auto add = [&](const std::string& name) {
-        if (std::find(dlls.begin(), dlls.end(), name) == dlls.end()) dlls.push_back(name);
+std::vector<uint64_t> PeImage::PointerTable(uint32_t rva, size_t count) const {
+    std::vector<uint64_t> entries;
+    const uint32_t size = m_pe32Plus ? 8 : 4;
+    const size_t limit = std::min(count, kMaxDescriptors);
+    for (uint32_t at = rva; entries.size() < limit; at += size) {
+        uint64_t entry = 0;
+        if (!ReadPointer(at, &entry) || (entry == 0 && count == SIZE_MAX)) break;
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+std::vector<DelayImport> PeImage::DelayImports() const {
+    std::vector<DelayImport> imports;
+    auto add = [&](DelayImport import) {
+        const bool seen = std::any_of(imports.begin(), imports.end(), [&](const DelayImport& i) {
+            return i.descriptorRva == import.descriptorRva;
+        });
+        if (!seen) imports.push_back(std::move(import));
     };
     const DataDirectory d = Directory(kDirectoryDelayImport);
     if (d.rva != 0) {
@@ -229,20 +253,39 @@ std::vector<std::string> PeImage::DelayLoadedDlls() const {
             const uint32_t at = d.rva + static_cast<uint32_t>(i * kDelayDescriptorSize);
             uint32_t nameRva = 0;
             if (!ReadU32(at + 4, &nameRva)) {
-                add("<damaged delay-import directory>");
+                add(DelayImport{"<damaged delay-import directory>", at, 0, 0, {}, 0, {}});
                 break;
             }
             if (nameRva == 0) break;
-            add(DelayDescriptorDll(at).value_or("<unreadable delay-load descriptor>"));
+            add(DelayDescriptor(at).value_or(DelayImport{"<unreadable delay-load descriptor>", at, 0, 0, {}, 0, {}}));
         }
     }
+    // GNU ld links dlltool's descriptors without filling in the directory:
+    // find them where they lie.
     for (const Section& s : m_sections) {
         const uint32_t end = s.virtualAddress + s.rawSize;
         for (uint32_t at = s.virtualAddress; at + kDelayDescriptorSize <= end; at += 4) {
-            if (auto name = DelayDescriptorDll(at)) add(*name);
+            if (auto import = DelayDescriptor(at)) add(std::move(*import));
         }
     }
+    return imports;
+}
+
+std::vector<std::string> PeImage::DelayLoadedDlls() const {
+    std::vector<std::string> dlls;
+    for (const DelayImport& import : DelayImports()) {
+        if (std::find(dlls.begin(), dlls.end(), import.dll) == dlls.end()) dlls.push_back(import.dll);
+    }
     return dlls;
+}
+
+bool PeImage::IsCodeAddress(uint64_t address) const {
+    if (address < m_imageBase || address - m_imageBase >= m_sizeOfImage) return false;
+    const auto rva = static_cast<uint32_t>(address - m_imageBase);
+    return std::any_of(m_sections.begin(), m_sections.end(), [&](const Section& s) {
+        const bool code = (s.characteristics & (kSectionCode | kSectionExecute)) != 0;
+        return code && rva >= s.virtualAddress && rva - s.virtualAddress < std::max(s.virtualSize, s.rawSize);
+    });
 }
 
 size_t PeImage::TlsCallbackCount() const {

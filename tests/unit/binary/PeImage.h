@@ -22,6 +22,9 @@ constexpr uint16_t kDllHighEntropyVa = 0x0020;
 constexpr uint16_t kDllDynamicBase = 0x0040;
 constexpr uint16_t kDllNxCompat = 0x0100;
 
+constexpr uint32_t kSectionCode = 0x00000020;
+constexpr uint32_t kSectionExecute = 0x20000000;
+
 constexpr int kDirectoryImport = 1;
 constexpr int kDirectoryBaseReloc = 5;
 constexpr int kDirectoryTls = 9;
@@ -33,11 +36,25 @@ struct Section {
     uint32_t virtualSize = 0;
     uint32_t rawOffset = 0;
     uint32_t rawSize = 0;
+    uint32_t characteristics = 0;
 };
 
 struct DataDirectory {
     uint32_t rva = 0;
     uint32_t size = 0;
+};
+
+// One DLL loaded on first use: its descriptor's name table (what is looked
+// up in the DLL) and import address table (the slots the calls jump
+// through), each read up to its closing zero.
+struct DelayImport {
+    std::string dll;
+    uint32_t descriptorRva = 0;
+    uint32_t addressTableRva = 0;
+    uint32_t nameTableRva = 0;
+    std::vector<uint64_t> nameEntries;   // RVAs of hint and name, or ordinals
+    size_t addressTableLength = 0;       // slots before the closing zero
+    std::vector<uint64_t> addressSlots;  // one per name, as in the file, zeros included
 };
 
 class PeImage {
@@ -52,6 +69,7 @@ public:
     uint16_t Subsystem() const { return m_subsystem; }
     uint16_t DllCharacteristics() const { return m_dllCharacteristics; }
     uint32_t EntryPointRva() const { return m_entryPointRva; }
+    uint64_t ImageBase() const { return m_imageBase; }
     uint32_t SymbolTableOffset() const { return m_symbolTableOffset; }
     uint32_t SymbolCount() const { return m_symbolCount; }
     DataDirectory Directory(int index) const;
@@ -67,6 +85,12 @@ public:
     // the delay-import directory and those found elsewhere in the image (GNU
     // ld links dlltool's descriptors without filling in the directory).
     std::vector<std::string> DelayLoadedDlls() const;
+    // The same descriptors with their tables, one per descriptor.
+    std::vector<DelayImport> DelayImports() const;
+    // Whether a virtual address lies in a section that holds code.
+    bool IsCodeAddress(uint64_t address) const;
+    // The file offset of an RVA, for tests that alter a copy of the file.
+    std::optional<size_t> FileOffsetOf(uint32_t rva) const { return RvaToOffset(rva); }
     // The number of TLS callbacks, which the loader runs before the entry point.
     size_t TlsCallbackCount() const;
 
@@ -77,7 +101,9 @@ private:
     bool ReadPointer(uint32_t rva, uint64_t* value) const;
     std::optional<std::string> ReadName(uint32_t rva) const;
     bool InImage(uint32_t rva) const { return rva != 0 && rva < m_sizeOfImage; }
-    std::optional<std::string> DelayDescriptorDll(uint32_t rva) const;
+    std::optional<DelayImport> DelayDescriptor(uint32_t rva) const;
+    // Pointer-size entries from `rva`: up to the first zero, or `count` of them.
+    std::vector<uint64_t> PointerTable(uint32_t rva, size_t count = SIZE_MAX) const;
 
     std::vector<uint8_t> m_bytes;
     uint16_t m_machine = 0;
