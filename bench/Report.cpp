@@ -101,6 +101,14 @@ std::string MarkdownReport(const AllFigures& f) {
         Met(f.velmoraImage.readable && f.velmoraImage.fileBytes < 100 * 1024));
     Row(out, "Imported DLLs", DllList(f.velmoraImage), DllList(f.baselineImage), "—",
         "only DLLs every Windows has", Met(OnlyEverywhereDlls(f.velmoraImage)));
+    if (f.velmoraX86Image.readable) {
+        // The 32-bit program's file, read here; its start, memory and paint
+        // are not among the timed figures, which are the 64-bit program's.
+        Row(out, "File size of the 32-bit (x86) .exe", Kib(f.velmoraX86Image.fileBytes), "—", "—",
+            "Velmora < 100 KiB", Met(f.velmoraX86Image.fileBytes < 100 * 1024));
+        Row(out, "Imported DLLs of the 32-bit (x86) .exe", DllList(f.velmoraX86Image), "—", "—",
+            "only DLLs every Windows has", Met(OnlyEverywhereDlls(f.velmoraX86Image)));
+    }
 
     if (f.paint.ok) {
         Row(out, "One full repaint of the bar into a bitmap (WM_PRINTCLIENT) / fill and labels with plain GDI",

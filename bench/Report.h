@@ -15,6 +15,7 @@ struct AllFigures {
     int screenWidth = 0;
     int screenHeight = 0;
     ImageFacts velmoraImage;
+    ImageFacts velmoraX86Image;  // the 32-bit program, where it was given
     ImageFacts baselineImage;
     PaintFigures paint;
     RunFigures runs;

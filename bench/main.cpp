@@ -3,8 +3,10 @@
 // figure. Run it under scripts/wine-run (scripts/bench does).
 //
 //   velmora_bench [--pairs=N] [--machine=TEXT] [--out=FILE] [--velmora=EXE] [--baseline=EXE]
+//                 [--velmora-x86=EXE]
 //
-// The two programs default to the ones built next to it.
+// The two programs default to the ones built next to it. The 32-bit program,
+// where given, is only read as a file: its size and the DLLs it needs.
 
 #include <windows.h>
 
@@ -47,6 +49,7 @@ int wmain(int argc, wchar_t** argv) {
     std::wstring out = harness::WinePath(VELMORA_BENCH_RESULTS);
     std::wstring velmoraExe = harness::WinePath(VELMORA_BENCH_VELMORA_EXE);
     std::wstring baselineExe = harness::WinePath(VELMORA_BENCH_BASELINE_EXE);
+    std::wstring velmoraX86Exe;
     for (int i = 1; i < argc; ++i) {
         std::wstring value;
         if (Option(argv[i], L"--pairs=", value)) {
@@ -59,10 +62,12 @@ int wmain(int argc, wchar_t** argv) {
             velmoraExe = value;
         } else if (Option(argv[i], L"--baseline=", value)) {
             baselineExe = value;
+        } else if (Option(argv[i], L"--velmora-x86=", value)) {
+            velmoraX86Exe = value;
         } else {
             std::fprintf(stderr,
                          "usage: velmora_bench [--pairs=N] [--machine=TEXT] [--out=FILE] [--velmora=EXE] "
-                         "[--baseline=EXE]\n");
+                         "[--baseline=EXE] [--velmora-x86=EXE]\n");
             return 2;
         }
     }
@@ -74,6 +79,7 @@ int wmain(int argc, wchar_t** argv) {
     figures.screenHeight = GetSystemMetrics(SM_CYSCREEN);
     figures.velmoraImage = bench::ReadImageFacts(velmoraExe);
     figures.baselineImage = bench::ReadImageFacts(baselineExe);
+    if (!velmoraX86Exe.empty()) figures.velmoraX86Image = bench::ReadImageFacts(velmoraX86Exe);
 
     std::printf("Measuring paint cost...\n");
     std::fflush(stdout);
