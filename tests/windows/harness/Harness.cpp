@@ -356,13 +356,17 @@ void DoubleClick(int x, int y) {
 
 void ClickNow(int x, int y) {
     const POINT to = AbsoluteInput(x, y);
+    // Each event carries the place: a late X event about the pointer's last
+    // position can move Wine's pointer back between the move and the press,
+    // and a press without a place would land there instead.
+    const DWORD flags[3] = {0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
     INPUT in[3] = {};
-    for (INPUT& i : in) i.type = INPUT_MOUSE;
-    in[0].mi.dx = to.x;
-    in[0].mi.dy = to.y;
-    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    for (size_t i = 0; i < 3; ++i) {
+        in[i].type = INPUT_MOUSE;
+        in[i].mi.dx = to.x;
+        in[i].mi.dy = to.y;
+        in[i].mi.dwFlags = flags[i] | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    }
     SendInput(3, in, sizeof in[0]);
     Settle(kInputGapMs);
 }
