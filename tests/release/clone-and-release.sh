@@ -3,11 +3,20 @@
 # the working tree) into a fresh folder and runs scripts/release there, with
 # the arguments given.
 #
-#   clone-and-release.sh <source dir> <clone dir> [scripts/release arguments]
+#   clone-and-release.sh <source dir> <clone dir> [--clock OFFSET] [scripts/release arguments]
+#
+# --clock: the release runs with the clock moved by OFFSET (faketime's form,
+# such as +1234d). Only the clock is faked, not the files' times, so that make
+# sees the sources older than what it builds, as in any build.
 set -euo pipefail
 source_dir=$1
 clone=$2
 shift 2
+clock=()
+if [ "${1:-}" = --clock ]; then
+  clock=(env NO_FAKE_STAT=1 faketime -f "$2")
+  shift 2
+fi
 
 rm -rf "$clone"
 mkdir -p "$clone"
@@ -22,5 +31,6 @@ else
   done
 fi
 
-echo "Clone: $clone; clock: $(date -u '+%Y-%m-%d %H:%M:%S UTC'); TZ=${TZ:-unset}; SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-unset}"
-"$clone/scripts/release" "$@"
+echo "Clone: $clone; clock: $("${clock[@]}" date -u '+%Y-%m-%d %H:%M:%S UTC');" \
+     "TZ=${TZ:-unset}; SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-unset}"
+"${clock[@]}" "$clone/scripts/release" "$@"

@@ -20,9 +20,11 @@ explain() {
   local a=$1 b=$2
   local pe
   pe=$(od -An -tu4 -j 60 -N4 "$a" | tr -d ' ')
-  echo "  $(cmp -l "$a" "$b" | wc -l) bytes differ; the first (offset: byte in one, byte in two):"
+  echo "  $(cmp -l "$a" "$b" | wc -l) bytes differ; the first (offset: byte in one, byte in two, in hex):"
   cmp -l "$a" "$b" | head -8 | while read -r at x y; do
     local offset=$((at - 1)) what=""
+    x=$(printf '%02x' $((8#$x)))
+    y=$(printf '%02x' $((8#$y)))
     [ "$offset" -ge $((pe + 8)) ] && [ "$offset" -lt $((pe + 12)) ] && what=" (the PE header's time stamp)"
     [ "$offset" -ge $((pe + 88)) ] && [ "$offset" -lt $((pe + 92)) ] && what=" (the PE checksum)"
     printf '    0x%x: %s %s%s\n' "$offset" "$x" "$y" "$what"
