@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The signed release: osslsigncode verify accepts both programs (signed with
-# the throwaway certificate, which is its own authority), one flipped byte
+# the throwaway certificate, which is its own authority) and their time
+# stamps (from the throwaway time-stamp authority), one flipped byte
 # anywhere the signature covers makes it refuse, and removing the signature
 # gives back the program as built.
 #
@@ -8,6 +9,7 @@
 set -uo pipefail
 clone=$1
 certificate=$2/certificate.pem
+tsa=$2/tsa.pem
 version=$3
 work=$4
 rm -rf "$work"
@@ -15,7 +17,7 @@ mkdir -p "$work"
 failures=0
 
 verify() {
-  osslsigncode verify -CAfile "$certificate" -in "$1" 2>&1
+  osslsigncode verify -CAfile "$certificate" -TSA-CAfile "$tsa" -in "$1" 2>&1
 }
 
 flip_byte() {
@@ -28,8 +30,10 @@ for arch in x64 x86; do
   signed=$clone/dist/Velmora-$version-$arch.exe
   output=$(verify "$signed")
   if [ $? -eq 0 ] && grep -q 'Signature verification: ok' <<<"$output" &&
-     grep -q 'Message digest algorithm *: SHA256' <<<"$output"; then
-    echo "ok: $arch: osslsigncode verify accepts the SHA-256 signature"
+     grep -q 'Message digest algorithm *: SHA256' <<<"$output" &&
+     grep -q 'Timestamp Server Signature verification: ok' <<<"$output"; then
+    echo "ok: $arch: osslsigncode verify accepts the SHA-256 signature and its time stamp" \
+         "($(grep -m1 'Timestamp time:' <<<"$output" | sed 's/^[[:space:]]*//'))"
   else
     echo "FAIL: $arch: osslsigncode verify does not accept it:"
     echo "$output" | sed 's/^/    /'
