@@ -4,12 +4,17 @@
 # builds themselves, and the released files once the second release's
 # signature is removed. Each dist/SHA256SUMS must match its files.
 #
+# The release is also the very program the Windows tests ran: the test
+# build's Velmora.exe files (given as the last two arguments), byte for byte.
+#
 #   reproducible-check.sh <clone one (unsigned)> <clone two (signed)> <version> <work dir>
+#                         <tested x64 Velmora.exe> <tested x86 Velmora.exe>
 set -uo pipefail
 one=$1
 two=$2
 version=$3
 work=$4
+declare -A tested=([x64]=$5 [x86]=$6)
 rm -rf "$work"
 mkdir -p "$work"
 failures=0
@@ -43,6 +48,14 @@ for arch in x64 x86; do
   else
     echo "FAIL: the $arch builds of the two clones differ"
     explain "$a" "$b"
+    failures=$((failures + 1))
+  fi
+
+  if cmp -s "$a" "${tested[$arch]}"; then
+    echo "ok: the $arch release is the program the Windows tests ran"
+  else
+    echo "FAIL: the $arch release is not the program the Windows tests ran (${tested[$arch]})"
+    explain "$a" "${tested[$arch]}"
     failures=$((failures + 1))
   fi
 
