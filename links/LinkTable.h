@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "links/LinkValueChecks.h"
 #include "links/LinkValues.h"
 
 struct LinkRow {

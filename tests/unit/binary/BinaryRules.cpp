@@ -104,6 +104,18 @@ std::vector<std::string> Faults(const PeImage& image, Arch arch) {
         }
     }
 
+    // A signature is a certificate table appended to the file. Windows checks
+    // a table that starts 8-byte aligned and ends where the file ends; data
+    // after it would be outside what the signature covers.
+    const DataDirectory certificates = image.Directory(kDirectoryCertificates);
+    if (certificates.rva != 0 || certificates.size != 0) {
+        const uint64_t end = uint64_t{certificates.rva} + certificates.size;
+        if (certificates.rva % 8 != 0 || certificates.size < 8 || end != image.FileSize()) {
+            faults.push_back("certificate table at " + Hex(certificates.rva) + " (" + Hex(certificates.size) +
+                             " bytes) does not end the file");
+        }
+    }
+
     // TLS callbacks run before the entry point, so before the DLL search is
     // narrowed. The MinGW runtime has two, which load nothing: one sets up
     // thread-local data, the other runs its destructors when a thread ends.

@@ -1,6 +1,8 @@
 // The built Velmora.exe, read as the Windows loader reads it.
 //
-//   binary_check_tests --exe=path/to/Velmora.exe --arch=x64|x86
+//   binary_check_tests --exe=path/to/Velmora.exe --arch=x64|x86 [--signed]
+//
+// --signed: the file is a signed release, which must carry its signature.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@ namespace {
 struct Subject {
     std::string path;
     Arch arch = Arch::X64;
+    bool isSigned = false;
 };
 
 Subject& TheSubject() {
@@ -50,6 +53,13 @@ TEST(Binary, MeetsEveryRule) {
     const auto image = PeImage::Load(TheSubject().path, &error);
     ASSERT_TRUE(image) << TheSubject().path << ": " << error;
     EXPECT_EQ(Joined(Faults(*image, TheSubject().arch)), "");
+}
+
+TEST(Binary, CarriesASignatureOnlyWhereSigned) {
+    std::string error;
+    const auto image = PeImage::Load(TheSubject().path, &error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->Directory(kDirectoryCertificates).size != 0, TheSubject().isSigned);
 }
 
 // The import rules would pass on a reader that finds nothing: it must find
@@ -161,6 +171,15 @@ const Alteration kAlterations[] = {
      "imports zlib1.dll", false},
     {"runtime DLL delay-loaded", [](auto& b, const PeImage&) { RenameDll(b, "shell32.dll", "evil32.dll"); },
      "delay-loads evil32.dll", false},
+    {"certificate table past the end",
+     [](auto& b, const PeImage& i) {
+         const size_t at = DirectoriesOffset(i) + kDirectoryCertificates * 8;
+         const uint32_t offset = static_cast<uint32_t>((b.size() + 15) / 8 * 8);
+         for (int k = 0; k < 4; ++k) b[at + k] = static_cast<uint8_t>(offset >> (8 * k));
+         Put16(b, at + 4, 0x100);
+         Put16(b, at + 6, 0);
+     },
+     "does not end the file", false},
     {"symbol table left in", [](auto& b, const PeImage& i) { b[i.FileHeaderOffset() + 9] = 0x10; },
      "not stripped", false},
     // What the 32-bit linker once made of every delay-loaded function: a
@@ -231,6 +250,7 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg.rfind("--exe=", 0) == 0) binary::TheSubject().path = arg.substr(6);
         if (arg == "--arch=x86") binary::TheSubject().arch = binary::Arch::X86;
+        if (arg == "--signed") binary::TheSubject().isSigned = true;
     }
     if (binary::TheSubject().path.empty()) {
         std::fprintf(stderr, "usage: %s --exe=Velmora.exe --arch=x64|x86\n", argv[0]);

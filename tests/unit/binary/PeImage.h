@@ -26,6 +26,8 @@ constexpr uint32_t kSectionCode = 0x00000020;
 constexpr uint32_t kSectionExecute = 0x20000000;
 
 constexpr int kDirectoryImport = 1;
+// The Authenticode signature: a file offset and size, not an address.
+constexpr int kDirectoryCertificates = 4;
 constexpr int kDirectoryBaseReloc = 5;
 constexpr int kDirectoryTls = 9;
 constexpr int kDirectoryDelayImport = 13;
@@ -74,6 +76,7 @@ public:
     uint32_t SymbolCount() const { return m_symbolCount; }
     DataDirectory Directory(int index) const;
     const std::vector<Section>& Sections() const { return m_sections; }
+    size_t FileSize() const { return m_bytes.size(); }
 
     // File offsets of header fields, for tests that alter a copy of the file.
     size_t FileHeaderOffset() const { return m_fileHeaderOffset; }

@@ -1,5 +1,7 @@
 #include "links/LinkTable.h"
 
+#include "links/LinkForms.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -29,91 +31,6 @@ constexpr ExpectedRow kExpectedRows[] = {
     {5, 0, Kind::QqChat, nullptr},       {5, 1, Kind::Mail, nullptr},
 };
 
-const std::string kHttp = "http://";
-
-bool StartsWith(const std::string& text, const std::string& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-bool EndsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-bool IsPlainAsciiWithoutSpaces(const std::string& text) {
-    for (char c : text) {
-        if (c <= ' ' || c > '~') {
-            return false;
-        }
-    }
-    return !text.empty();
-}
-
-// A host as it may follow "http://": labels of letters, digits, '-' and '_'
-// separated by single dots, no port, no path.
-bool IsHost(const std::string& host) {
-    if (host.empty() || host.front() == '.' || host.back() == '.' ||
-        host.find("..") != std::string::npos) {
-        return false;
-    }
-    for (char c : host) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                  c == '-' || c == '_' || c == '.';
-        if (!ok) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The host of an "http://host" link that has no path, or "" when the link is
-// not of that form (a closing slash counts as a path).
-std::string HostOnlyLink(const std::string& link) {
-    if (!StartsWith(link, kHttp)) {
-        return "";
-    }
-    std::string host = link.substr(kHttp.size());
-    return IsHost(host) ? host : "";
-}
-
-// The host of "http://host<path>", or "" when the link has another path.
-std::string HostBeforePath(const std::string& link, const std::string& path) {
-    if (!StartsWith(link, kHttp) || !EndsWith(link, path)) {
-        return "";
-    }
-    std::string host = link.substr(kHttp.size(), link.size() - kHttp.size() - path.size());
-    return IsHost(host) ? host : "";
-}
-
-bool IsShopLink(const std::string& link) {
-    const std::string suffix = ".taobao.com";
-    std::string shop = HostBeforePath(link, "");
-    return EndsWith(shop, suffix) && shop.size() > suffix.size() &&
-           shop.substr(0, shop.size() - suffix.size()).find('.') == std::string::npos;
-}
-
-bool IsQqChatLink(const std::string& link) {
-    const std::string prefix = "http://wpa.qq.com/msgrd?v=3&uin=";
-    const std::string suffix = "&site=qq&menu=yes";
-    if (!StartsWith(link, prefix) || !EndsWith(link, suffix) ||
-        link.size() <= prefix.size() + suffix.size()) {
-        return false;
-    }
-    std::string number = link.substr(prefix.size(), link.size() - prefix.size() - suffix.size());
-    return number.find_first_not_of("0123456789") == std::string::npos;
-}
-
-bool IsMailLink(const std::string& link) {
-    const std::string scheme = "mailto:";
-    if (!StartsWith(link, scheme)) {
-        return false;
-    }
-    std::string address = link.substr(scheme.size());
-    size_t at = address.find('@');
-    return at != std::string::npos && at > 0 && address.find('@', at + 1) == std::string::npos &&
-           IsHost(address.substr(at + 1));
-}
-
 TEST(LinkTable, HasEveryRowInOrder) {
     ASSERT_EQ(LinkTable.size(), std::size(kExpectedRows));
     for (size_t i = 0; i < LinkTable.size(); ++i) {
@@ -123,6 +40,8 @@ TEST(LinkTable, HasEveryRowInOrder) {
     }
 }
 
+// The build checks each constant's form (links/LinkValueChecks.h); this
+// checks that each row uses a constant of the right kind, with the same rules.
 TEST(LinkTable, EveryRowFindsALinkOfItsKindAndForm) {
     std::set<std::string> primaryHosts;
     std::set<std::string> backupHosts;
@@ -131,23 +50,23 @@ TEST(LinkTable, EveryRowFindsALinkOfItsKindAndForm) {
         SCOPED_TRACE(testing::Message() << "folder " << row.m_folder << " item " << row.m_item);
         const char* found = FindLink(row.m_folder, row.m_item);
         ASSERT_NE(found, nullptr);
-        std::string link = found;
+        const std::string link = found;
         EXPECT_TRUE(IsPlainAsciiWithoutSpaces(link)) << link;
         switch (row.m_kind) {
         case Kind::PrimaryCheck: {
-            std::string host = HostOnlyLink(link);
+            const std::string host(HostOnlyLinkHost(link));
             EXPECT_NE(host, "") << link;
             EXPECT_TRUE(primaryHosts.insert(host).second) << "host shared: " << link;
             break;
         }
         case Kind::BackupCheck: {
-            std::string host = HostBeforePath(link, row.m_backupPath);
+            const std::string host(HostBeforePath(link, row.m_backupPath));
             EXPECT_NE(host, "") << link;
             backupHosts.insert(host);
             break;
         }
         case Kind::HomePage:
-            homeHost = HostOnlyLink(link);
+            homeHost = HostOnlyLinkHost(link);
             EXPECT_NE(homeHost, "") << link;
             break;
         case Kind::Shop:
