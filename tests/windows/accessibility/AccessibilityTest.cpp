@@ -333,19 +333,48 @@ bool HasLoaded(DWORD processId, const std::wstring& name) {
     return found;
 }
 
-TEST(AccessibilityCost, NothingOfItIsLoadedUntilAReaderAsks) {
+// The libraries that only a hover, a click or a screen reader needs are
+// loaded at that first use, not at start: in both programs, whose calls into
+// them go through the same kind of delay-load slot.
+TEST(LoadOnFirstUse, EachLibraryWaitsForWhatNeedsIt) {
     RunningVelmora velmora;
     ASSERT_TRUE(velmora.Ok());
-    // Shown, hovered and clicked: still no accessibility library in the process.
+    const DWORD id = velmora.Process().Id();
+    struct Loaded {
+        const wchar_t* dll;
+        bool atStart, afterHover, afterClick, afterReader;
+    };
+    const Loaded libraries[] = {
+        {L"comctl32.dll", false, true, true, true},
+        {L"shell32.dll", false, false, true, true},
+        {L"oleacc.dll", false, false, false, true},
+        {L"oleaut32.dll", false, false, false, true},
+    };
+    auto expect = [&](const char* when, bool Loaded::*column) {
+        for (const Loaded& l : libraries) {
+            EXPECT_EQ(HasLoaded(id, l.dll), l.*column) << Narrow(l.dll) << " " << when;
+        }
+    };
+    expect("at start", &Loaded::atStart);
+
+    // The tooltip, and with it the common controls, comes at the first mouse
+    // message over the bar.
     const ItemFacts& item = Item(0, 0);
+    const POINT on = velmora.ItemPoint(item);
+    MoveMouse(on.x, on.y);
+    Settle(300);
+    expect("after a hover", &Loaded::afterHover);
+
     ClearHandovers();
     velmora.Click(item);
     EXPECT_EQ(WaitForHandovers(1), std::vector<std::string>{item.link});
-    EXPECT_FALSE(HasLoaded(velmora.Process().Id(), L"oleacc.dll"));
+    expect("after a click", &Loaded::afterClick);
 
     ComRef<IAccessible> object = BarObject(velmora.Bar());
     ASSERT_TRUE(object);
-    EXPECT_TRUE(HasLoaded(velmora.Process().Id(), L"oleacc.dll"));
+    Bstr name;
+    EXPECT_EQ(object->get_accName(Child(1), name.Receive()), S_OK);
+    expect("after a screen reader asked", &Loaded::afterReader);
     object.Reset();
     EXPECT_EQ(velmora.CloseWithEscape(), 0u);
 }
