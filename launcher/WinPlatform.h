@@ -22,6 +22,7 @@ public:
     bool CreateMainWindow(Lifecycle& lifecycle) override;
     void ShowFatalError() override;
     int RunEventLoop() override;
+    void FreeMainWindow() override;
     void ReleaseEnvironment() override;
 
 private:
