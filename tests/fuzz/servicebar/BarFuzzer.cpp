@@ -35,6 +35,7 @@ public:
           m_model(static_cast<int32_t>(m_bar.Content().size()), m_settings.headerHeight, m_settings.slideStep,
                   setup.size) {
         Require(m_bar.OpenFolder() == 0 && m_bar.SelectedItem() == -1, "the bar starts with folder 0 open, nothing selected");
+        m_children = AccessibleChildren(m_bar);
         CheckAll(Reaction{}, Op::Count);
     }
 
@@ -256,6 +257,9 @@ private:
         CheckLayout(m_bar);
         CheckState(m_bar, m_platform);
         CheckAccessibleTree(m_bar);
+        std::vector<AccessibleChild> children = AccessibleChildren(m_bar);
+        CheckAnnouncements(m_children, children);
+        m_children = std::move(children);
         Require(m_bar.OpenFolder() == m_model.Open(), "the open folder is the model's");
         Require(m_bar.SelectedItem() == m_model.Selected(), "the selected item is the model's");
         Require(m_bar.Pressed() == m_model.Pressed(), "the pressed element is the model's");
@@ -278,6 +282,7 @@ private:
     BarState m_bar;
     ReferenceModel m_model;
     Platform m_platform;
+    std::vector<AccessibleChild> m_children;
     Point m_last{150, 100};
     int m_slideDistance = 0;
     int m_ticks = 0;

@@ -64,6 +64,9 @@ void CheckLayout(const BarState& bar) {
         Require(Within(shown, BarRect(bar)), "every label box shown lies inside the bar");
         Require(Within(shown, view.itemArea), "every label box shown lies inside the item area");
     }
+    Require(ElementRect(view, HeaderElement(-1)).IsEmpty() && ElementRect(view, HeaderElement(folders)).IsEmpty() &&
+                ElementRect(view, ItemElement(-1)).IsEmpty(),
+            "nothing outside the content has a place in the bar");
     if (view.upArrow) Require(Within(view.upArrowRect, view.itemArea), "the up arrow lies inside the item area");
     if (view.downArrow) Require(Within(view.downArrowRect, view.itemArea), "the down arrow lies inside the item area");
 }
@@ -93,6 +96,11 @@ void CheckState(const BarState& bar, const Platform& platform) {
         Require(platform.pointer && bar.HitTest(*platform.pointer) == bar.Pressed(),
                 "a header looks pressed only with the pointer over it");
     }
+    for (const ElementKind arrow : {ElementKind::ScrollUp, ElementKind::ScrollDown}) {
+        const bool under = platform.pointer && bar.HitTest(*platform.pointer) == bar.Pressed();
+        Require(bar.ArrowPressed(arrow) == (bar.Pressed().kind == arrow && under),
+                "an arrow looks pressed exactly while held with the pointer over it");
+    }
     Require(platform.captured == (bar.Pressed() != kNothing), "the capture is held exactly while a press is");
     Require(platform.timerRunning == bar.Slide().has_value(), "the slide timer runs exactly while a slide does");
 }
@@ -105,6 +113,27 @@ void CheckRepaints(const BarState& bar, const Reaction& r) {
                  std::to_string(rect.top) + "," + std::to_string(rect.right) + "," + std::to_string(rect.bottom) +
                  " in " + std::to_string(bar.BarSize().width) + " x " + std::to_string(bar.BarSize().height));
         }
+    }
+}
+
+void CheckAnnouncements(const std::vector<AccessibleChild>& before, const std::vector<AccessibleChild>& after) {
+    const std::vector<Announcement> said = AnnouncementsBetween(before, after);
+    bool sameChildren = before.size() == after.size();
+    bool sameStates = true;
+    for (size_t i = 0; sameChildren && i < after.size(); ++i) {
+        sameChildren = before[i].element == after[i].element && before[i].folder == after[i].folder;
+        sameStates = sameStates && before[i].states == after[i].states;
+    }
+    if (!sameChildren) {
+        Require(!said.empty() && said.front().kind == AnnouncementKind::Reorder, "a changed set of children is announced first");
+        return;
+    }
+    Require(said.empty() == sameStates, "readers hear of a change exactly when a child's states changed");
+    for (const Announcement& a : said) {
+        Require(a.kind != AnnouncementKind::Reorder, "the same children are not reordered");
+        const AccessibleChild* child = AccessibleChildAt(after, a.childId);
+        Require(child != nullptr, "announcements name children");
+        if (a.kind == AnnouncementKind::Selection) Require(child->states.selected, "a selection names the selected item");
     }
 }
 

@@ -3,11 +3,13 @@
 // broken rule prints what broke and aborts, which the fuzzer reports as a
 // crash with the input that led to it.
 
+#include "servicebar/AccessibleTree.h"
 #include "servicebar/BarState.h"
 #include "servicebar/Geometry.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace barfuzz {
 
@@ -32,5 +34,8 @@ void CheckState(const servicebar::BarState& bar, const Platform& platform);
 void CheckRepaints(const servicebar::BarState& bar, const servicebar::Reaction& r);
 // The accessible children say what the painting shows.
 void CheckAccessibleTree(const servicebar::BarState& bar);
+// What a screen reader is told between two sets of children.
+void CheckAnnouncements(const std::vector<servicebar::AccessibleChild>& before,
+                        const std::vector<servicebar::AccessibleChild>& after);
 
 }  // namespace barfuzz
