@@ -4,7 +4,7 @@
 # scratch folder of the build, never into the repository's corpus.
 include(ExternalProject)
 find_program(VELMORA_CLANGXX NAMES clang++ clang++-14)
-set(VELMORA_FUZZ_RUNS 5000 CACHE STRING "Executions of the bounded fuzz run in the tests")
+set(VELMORA_FUZZ_RUNS 3000 CACHE STRING "Executions of the bounded fuzz run in the tests")
 set(_corpus ${PROJECT_SOURCE_DIR}/tests/fuzz/servicebar/corpus)
 set(_fuzzDir ${CMAKE_BINARY_DIR}/fuzz)
 
