@@ -141,15 +141,13 @@ Reaction BarState::Release(Point p) {
     Reaction r;
     m_pointer = p;
     const Element pressed = m_pressed;
-    if (pressed == kNothing) {
-        UpdateHover(r);
-        return r;
-    }
     const Element at = HitTest(p);
-    Repaint(r, pressed);
-    m_pressed = kNothing;
-    m_pressedOver = false;
-    r.capture = CaptureRequest::Release;
+    if (pressed != kNothing) {
+        Repaint(r, pressed);
+        m_pressed = kNothing;
+        m_pressedOver = false;
+        r.capture = CaptureRequest::Release;
+    }
 
     switch (pressed.kind) {
     case ElementKind::Item:
@@ -170,6 +168,7 @@ Reaction BarState::Release(Point p) {
         if (at == pressed) Scroll(+1, r);
         break;
     case ElementKind::None:
+        // The button went down somewhere else: the release only tells where the pointer is.
         break;
     }
     UpdateHover(r);
