@@ -25,6 +25,9 @@ public:
     void FreeMainWindow() override;
     void ReleaseEnvironment() override;
 
+    // Whether the main window's object (and with it its control's) still lives.
+    bool HoldsMainWindow() const { return m_window != nullptr; }
+
 private:
     HINSTANCE m_instance;
     MainWindowFactory m_factory;
