@@ -34,7 +34,8 @@ public:
           m_bar(MakeContent(setup.content), m_settings, setup.size, servicebar::testing::Measurer()),
           m_model(static_cast<int32_t>(m_bar.Content().size()), m_settings.headerHeight, m_settings.slideStep,
                   setup.size) {
-        Require(m_bar.OpenFolder() == 0 && m_bar.SelectedItem() == -1, "the bar starts with folder 0 open, nothing selected");
+        Require(m_bar.OpenFolder() == 0 && m_bar.SelectedItem() == -1,
+                "the bar starts with folder 0 open, nothing selected");
         m_children = AccessibleChildren(m_bar);
         CheckAll(Reaction{}, Op::Count);
     }
@@ -119,7 +120,8 @@ public:
             const int32_t id = static_cast<int32_t>(in.Byte() % 30) - 2;
             const std::vector<AccessibleChild> children = AccessibleChildren(m_bar);
             const AccessibleChild* child = AccessibleChildAt(children, id);
-            if (child && child->element.kind == ElementKind::Header) m_model.AccessibleHeaderAction(child->element.index);
+            if (child && child->element.kind == ElementKind::Header)
+                m_model.AccessibleHeaderAction(child->element.index);
             if (child && child->element.kind == ElementKind::Item) {
                 m_model.ActivateItem(child->element.index, !child->location.IsEmpty());
             }
@@ -137,7 +139,8 @@ public:
 private:
     Reaction Pointer(Op op, Point p) {
         const Element hit = m_bar.HitTest(p);
-        if (m_trace) std::fprintf(stderr, "  at %d,%d hits kind %d index %d\n", p.x, p.y, static_cast<int>(hit.kind), hit.index);
+        if (m_trace)
+            std::fprintf(stderr, "  at %d,%d hits kind %d index %d\n", p.x, p.y, static_cast<int>(hit.kind), hit.index);
         m_last = p;
         m_platform.pointer = p;
         switch (op) {
@@ -174,7 +177,8 @@ private:
     }
 
     void CheckTick(const std::optional<SlidePosition>& before, const Reaction& r) {
-        const int distance = SlideDistance(m_bar.BarSize(), static_cast<int>(m_bar.Content().size()), m_settings.headerHeight);
+        const int distance =
+            SlideDistance(m_bar.BarSize(), static_cast<int>(m_bar.Content().size()), m_settings.headerHeight);
         if (!before) {
             Require(r.events.empty() && r.repaint.empty() && !r.repaintAll, "a tick with no slide changes nothing");
             return;
@@ -223,7 +227,8 @@ private:
         switch (r.slideTimer) {
         case TimerRequest::Start:
             m_platform.timerRunning = true;
-            m_slideDistance = SlideDistance(m_bar.BarSize(), static_cast<int>(m_bar.Content().size()), m_settings.headerHeight);
+            m_slideDistance =
+                SlideDistance(m_bar.BarSize(), static_cast<int>(m_bar.Content().size()), m_settings.headerHeight);
             m_ticks = 0;
             m_resizedInSlide = false;
             break;

@@ -47,7 +47,8 @@ void CheckLayout(const BarState& bar) {
     if (!bar.Slide()) {
         const int32_t open = bar.OpenFolder();
         for (int32_t i = 0; i <= open; ++i) {
-            Require(view.headers[static_cast<size_t>(i)].top == i * kHeaderHeight, "the headers down to the open one stack from the top");
+            Require(view.headers[static_cast<size_t>(i)].top == i * kHeaderHeight,
+                    "the headers down to the open one stack from the top");
         }
         Require(view.itemFolder == open, "the still bar shows the open folder's items");
         Require(view.itemsLive, "items answer the mouse while nothing slides");
@@ -81,7 +82,8 @@ void CheckState(const BarState& bar, const Platform& platform) {
     for (int32_t f = 0; f < folders; ++f) highlighted += Highlighted(bar, HeaderElement(f)) ? 1 : 0;
     if (bar.View().itemFolder >= 0) {
         const auto& shown = bar.Content()[static_cast<size_t>(bar.View().itemFolder)].items;
-        for (int32_t i = 0; i < static_cast<int32_t>(shown.size()); ++i) highlighted += Highlighted(bar, ItemElement(i)) ? 1 : 0;
+        for (int32_t i = 0; i < static_cast<int32_t>(shown.size()); ++i)
+            highlighted += Highlighted(bar, ItemElement(i)) ? 1 : 0;
     }
     Require(highlighted <= 1, "at most one element highlighted");
 
@@ -125,7 +127,8 @@ void CheckAnnouncements(const std::vector<AccessibleChild>& before, const std::v
         sameStates = sameStates && before[i].states == after[i].states;
     }
     if (!sameChildren) {
-        Require(!said.empty() && said.front().kind == AnnouncementKind::Reorder, "a changed set of children is announced first");
+        Require(!said.empty() && said.front().kind == AnnouncementKind::Reorder,
+                "a changed set of children is announced first");
         return;
     }
     Require(said.empty() == sameStates, "readers hear of a change exactly when a child's states changed");
@@ -133,7 +136,8 @@ void CheckAnnouncements(const std::vector<AccessibleChild>& before, const std::v
         Require(a.kind != AnnouncementKind::Reorder, "the same children are not reordered");
         const AccessibleChild* child = AccessibleChildAt(after, a.childId);
         Require(child != nullptr, "announcements name children");
-        if (a.kind == AnnouncementKind::Selection) Require(child->states.selected, "a selection names the selected item");
+        if (a.kind == AnnouncementKind::Selection)
+            Require(child->states.selected, "a selection names the selected item");
     }
 }
 
@@ -172,12 +176,15 @@ void CheckAccessibleTree(const BarState& bar) {
             Require(c.states.hotTracked == (look == ItemLook::Hover || look == ItemLook::Pressed), "hot item as drawn");
             Require(c.states.unavailable == !view.itemsLive, "items read unavailable exactly while sliding");
             Require(c.states.offscreen == c.location.IsEmpty(), "an item not shown reads off-screen");
-            Require(c.defaultAction.empty() != bar.ItemClickable(item), "an item's action is offered when a click reaches it");
+            Require(c.defaultAction.empty() != bar.ItemClickable(item),
+                    "an item's action is offered when a click reaches it");
         }
         if (!c.location.IsEmpty()) {
             const Point centre{(c.location.left + c.location.right) / 2, (c.location.top + c.location.bottom) / 2};
             const Element hit = bar.HitTest(centre);
-            if (hit == c.element) Require(AccessibleHitTest(bar, children, centre) == id, "a reader's hit test finds what the mouse does");
+            if (hit == c.element)
+                Require(AccessibleHitTest(bar, children, centre) == id,
+                        "a reader's hit test finds what the mouse does");
         }
     }
 }

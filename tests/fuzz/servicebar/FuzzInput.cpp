@@ -23,13 +23,20 @@ BarFolder Folder(std::u16string label, const std::vector<std::u16string>& items)
 // One coordinate on or next to the span [low, high): both sides of both edges, and the middle.
 int EdgeCoordinate(uint8_t pick, int low, int high) {
     switch (pick % 7) {
-    case 0: return low - 1;
-    case 1: return low;
-    case 2: return low + 1;
-    case 3: return (low + high) / 2;
-    case 4: return high - 2;
-    case 5: return high - 1;
-    default: return high;
+    case 0:
+        return low - 1;
+    case 1:
+        return low;
+    case 2:
+        return low + 1;
+    case 3:
+        return (low + high) / 2;
+    case 4:
+        return high - 2;
+    case 5:
+        return high - 1;
+    default:
+        return high;
     }
 }
 

@@ -29,8 +29,8 @@ private:
 };
 
 enum class ContentKind {
-    Service,     // the launcher's six folders and fourteen items
-    Overflowing, // folders with more and longer labels than the item area holds
+    Service,      // the launcher's six folders and fourteen items
+    Overflowing,  // folders with more and longer labels than the item area holds
 };
 
 struct BarSetup {
