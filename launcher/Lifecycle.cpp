@@ -33,6 +33,8 @@ int RunLauncher(StartupPlatform& platform, std::function<void()> cleanup) {
         registered = nullptr;
         once();
     }
+    // OLE/COM goes last: the window's objects may still hold COM references.
+    platform.FreeMainWindow();
     if (release) platform.ReleaseEnvironment();
     return exitCode;
 }

@@ -42,6 +42,9 @@ public:
     virtual void ShowFatalError() = 0;
     // Runs the event loop until the quit request; returns its code.
     virtual int RunEventLoop() = 0;
+    // Frees what is left of the main window and its control (fonts, bitmaps,
+    // the accessible object) once the window is gone.
+    virtual void FreeMainWindow() = 0;
     virtual void ReleaseEnvironment() = 0;
 };
 

@@ -3,7 +3,9 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <optional>
 
+#include "launcher/FirstShow.h"
 #include "launcher/KeyFilter.h"
 #include "launcher/Placement.h"
 #include "links/Dispatch.h"
@@ -83,9 +85,34 @@ bool MainWindow::Build() {
     m_bar->BindItemClick(&onServiceItemClicked);
     ShowWindow(m_bar->Hwnd(), SW_SHOWNA);
     // Activation hands the focus on to the bar (OnSetFocus).
-    ShowWindow(m_hwnd, SW_SHOWNORMAL);
+    ShowWindow(m_hwnd, FirstShowCommand());
+    // Windows may put the show command of the shortcut that started the
+    // program in place of the first one given here; a maximised window is
+    // set back at once (its size and place are the same, WM_GETMINMAXINFO).
+    if (IsZoomed(m_hwnd)) ShowWindow(m_hwnd, SW_SHOWNORMAL);
     UpdateWindow(m_hwnd);
     return true;
+}
+
+int MainWindow::FirstShowCommand() {
+    static_assert(kShowMinimized == SW_SHOWMINIMIZED && kShowMaximized == SW_SHOWMAXIMIZED &&
+                      kMinimize == SW_MINIMIZE && kShowMinNoActive == SW_SHOWMINNOACTIVE &&
+                      kForceMinimize == SW_FORCEMINIMIZE,
+                  "the show commands as the platform numbers them");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoW(&startup);
+    std::optional<int> given;
+    if (startup.dwFlags & STARTF_USESHOWWINDOW) given = startup.wShowWindow;
+    switch (FirstShowFor(given)) {
+    case FirstShow::Minimised:
+        return SW_SHOWMINIMIZED;
+    case FirstShow::MinimisedInactive:
+        return SW_SHOWMINNOACTIVE;
+    case FirstShow::Normal:
+        break;
+    }
+    return SW_SHOWNORMAL;
 }
 
 void MainWindow::SetIcons() {
@@ -115,7 +142,11 @@ bool MainWindow::PreTranslateMessage(const MSG& msg) {
     if (key == Key::Other) return false;
 
     const Modifiers modifiers{IsModifierDown(VK_CONTROL), IsModifierDown(VK_SHIFT), IsModifierDown(VK_MENU)};
-    switch (FilterKeyDown(key, modifiers)) {
+    const KeyAction action = FilterKeyDown(key, modifiers);
+    // A key the window takes never reaches the bar, but it is still a key
+    // press, and a showing tooltip goes at any.
+    if (action != KeyAction::PassOn && m_bar) m_bar->KeyPressed();
+    switch (action) {
     case KeyAction::PassOn:
         return false;
     case KeyAction::Close:
@@ -166,14 +197,9 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
         OnSetFocus();
         return 0;
-    case WM_GETMINMAXINFO: {
-        // The platform caps windows at the screen's size; ours is fixed at
-        // 300 x 516 even on a screen less tall than that.
-        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        info->ptMaxTrackSize.x = std::max<LONG>(info->ptMaxTrackSize.x, kWidth);
-        info->ptMaxTrackSize.y = std::max<LONG>(info->ptMaxTrackSize.y, kHeight);
+    case WM_GETMINMAXINFO:
+        OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
         return 0;
-    }
     case WM_QUERYENDSESSION:
         return TRUE;
     case WM_ENDSESSION:
@@ -187,6 +213,25 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     return DefWindowProcW(m_hwnd, msg, wParam, lParam);
+}
+
+void MainWindow::OnGetMinMaxInfo(MINMAXINFO& info) {
+    // The platform caps windows at the screen's size; ours is fixed at
+    // 300 x 516 even on a screen less tall than that.
+    info.ptMaxTrackSize.x = std::max<LONG>(info.ptMaxTrackSize.x, kWidth);
+    info.ptMaxTrackSize.y = std::max<LONG>(info.ptMaxTrackSize.y, kHeight);
+    // Nothing maximises the window, but another program can still ask for it
+    // (a shortcut's start-up command, ShowWindow from outside): a maximised
+    // window keeps its size and its place.
+    info.ptMaxSize = POINT{kWidth, kHeight};
+    RECT rect{};
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!IsIconic(m_hwnd) && GetWindowRect(m_hwnd, &rect)) {
+        info.ptMaxPosition = POINT{rect.left, rect.top};
+    } else if (GetWindowPlacement(m_hwnd, &placement)) {
+        info.ptMaxPosition = POINT{placement.rcNormalPosition.left, placement.rcNormalPosition.top};
+    }
 }
 
 void MainWindow::OnPaint() {

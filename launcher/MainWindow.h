@@ -37,6 +37,9 @@ private:
 
     bool Build();
     void SetIcons();
+    // The show command of the first show, from the one the program was started with.
+    static int FirstShowCommand();
+    void OnGetMinMaxInfo(MINMAXINFO& info);
     void OnPaint();
     void OnActivate(WPARAM wParam);
     void OnSetFocus();

@@ -39,6 +39,11 @@ int WinPlatform::RunEventLoop() {
     return static_cast<int>(msg.wParam);
 }
 
+void WinPlatform::FreeMainWindow() {
+    m_lifecycle = nullptr;
+    m_window.reset();
+}
+
 void WinPlatform::ReleaseEnvironment() { OleUninitialize(); }
 
 int RunProgram(HINSTANCE instance, MainWindowFactory factory) {

@@ -22,7 +22,11 @@ public:
     bool CreateMainWindow(Lifecycle& lifecycle) override;
     void ShowFatalError() override;
     int RunEventLoop() override;
+    void FreeMainWindow() override;
     void ReleaseEnvironment() override;
+
+    // Whether the main window's object (and with it its control's) still lives.
+    bool HoldsMainWindow() const { return m_window != nullptr; }
 
 private:
     HINSTANCE m_instance;

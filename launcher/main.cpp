@@ -3,7 +3,7 @@
 #include "launcher/WinPlatform.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    // The command line and the show command are ignored: the window always
-    // opens the same way.
+    // The command line is ignored. The show command is read by the window
+    // itself from the start-up information, the same place it comes from here.
     return launcher::RunProgram(instance, &launcher::MainWindow::Create);
 }

@@ -24,6 +24,10 @@ void BarState::Resize(Size bar, const MeasureText& measure) {
         m_slide->offset = std::min(m_slide->offset, distance);
     }
     Refresh();
+    // The elements have moved under a pointer that stayed put. The whole bar
+    // is repainted after a resize, so what needs repainting is not collected.
+    Reaction ignored;
+    UpdateHover(ignored);
 }
 
 void BarState::Measure(const MeasureText& measure) {
@@ -47,8 +51,11 @@ void BarState::Refresh() {
     m_view = ComputeView(input);
 }
 
-void BarState::Repaint(Reaction& r, Element e) const {
-    const Rect rect = ElementRect(m_view, e);
+void BarState::Repaint(Reaction& r, Element e) const { RepaintArea(r, ElementRect(m_view, e)); }
+
+void BarState::RepaintArea(Reaction& r, const Rect& area) const {
+    // On a bar lower than its headers, the lowest ones lie partly or wholly below it.
+    const Rect rect = Intersect(area, Rect{0, 0, m_bar.width, m_bar.height});
     if (!rect.IsEmpty()) r.repaint.push_back(rect);
 }
 
@@ -77,10 +84,11 @@ void BarState::UpdateHover(Reaction& r) {
     Element e = HitTest(*m_pointer);
     if (e.kind != ElementKind::Header && e.kind != ElementKind::Item) e = kNothing;
     if (m_quietItem >= 0) {
-        if (e == ItemElement(m_quietItem))
-            e = kNothing;
-        else
+        if (m_pointer->x == m_quietAt.x && m_pointer->y == m_quietAt.y) {
+            if (e == ItemElement(m_quietItem)) e = kNothing;
+        } else {
             m_quietItem = -1;
+        }
     }
     SetHot(e, r);
 }
@@ -117,6 +125,8 @@ Reaction BarState::DoublePress(Point p) {
     m_pointer = p;
     CancelPress(r);
     r.events.push_back(BarEvent{BarEventKind::ItemDoubleClicked, m_open, e.index});
+    // No press is held, so the pointer's highlight shows as after a move.
+    UpdateHover(r);
     return r;
 }
 
@@ -131,21 +141,20 @@ Reaction BarState::Release(Point p) {
     Reaction r;
     m_pointer = p;
     const Element pressed = m_pressed;
-    if (pressed == kNothing) {
-        UpdateHover(r);
-        return r;
-    }
     const Element at = HitTest(p);
-    Repaint(r, pressed);
-    m_pressed = kNothing;
-    m_pressedOver = false;
-    r.capture = CaptureRequest::Release;
+    if (pressed != kNothing) {
+        Repaint(r, pressed);
+        m_pressed = kNothing;
+        m_pressedOver = false;
+        r.capture = CaptureRequest::Release;
+    }
 
     switch (pressed.kind) {
     case ElementKind::Item:
         if (at == pressed) {
             ClickItem(pressed.index, r);
             m_quietItem = pressed.index;
+            m_quietAt = p;
         }
         break;
     case ElementKind::Header:
@@ -159,6 +168,7 @@ Reaction BarState::Release(Point p) {
         if (at == pressed) Scroll(+1, r);
         break;
     case ElementKind::None:
+        // The button went down somewhere else: the release only tells where the pointer is.
         break;
     }
     UpdateHover(r);
@@ -187,10 +197,11 @@ Reaction BarState::ActivateItem(int32_t item) {
     Repaint(r, ItemElement(item));
     ClickItem(item, r);
     // Under the pointer, the label shows its selected colour as after a
-    // click, until the pointer goes elsewhere.
-    if (m_hot == ItemElement(item)) {
+    // click, until the pointer moves.
+    if (m_hot == ItemElement(item) && m_pointer) {
         SetHot(kNothing, r);
         m_quietItem = item;
+        m_quietAt = *m_pointer;
     }
     return r;
 }
@@ -221,13 +232,18 @@ Reaction BarState::CaptureLost() {
 }
 
 Reaction BarState::RightPress(Point p) {
+    // The right button changes nothing, but it tells where the pointer is,
+    // and the highlight and a held press's look follow the pointer.
+    Reaction r;
     m_pointer = p;
-    return Reaction{};
+    UpdateHover(r);
+    return r;
 }
 
 Reaction BarState::RightRelease(Point p) {
     Reaction r;
     m_pointer = p;
+    UpdateHover(r);
     const Element e = HitTest(p);
     if (e.kind == ElementKind::Header)
         r.events.push_back(BarEvent{BarEventKind::FolderHeaderRightClicked, e.index, -1});
@@ -247,7 +263,7 @@ Reaction BarState::SlideTick() {
     if (m_slide->offset >= distance) {
         FinishSlide(r);
     } else {
-        r.repaint.push_back(SlideRegion());
+        RepaintArea(r, SlideRegion());
         Refresh();
     }
     UpdateHover(r);
@@ -273,7 +289,7 @@ void BarState::RequestFolder(int32_t folder, Reaction& r) {
     SetHot(kNothing, r);
     m_slide = SlidePosition{m_open, folder, 0};
     Refresh();
-    r.repaint.push_back(SlideRegion());
+    RepaintArea(r, SlideRegion());
     r.slideTimer = TimerRequest::Start;
 }
 
@@ -302,7 +318,7 @@ void BarState::Scroll(int delta, Reaction& r) {
     SetHot(kNothing, r);
     m_first = first;
     Refresh();
-    r.repaint.push_back(m_view.itemArea);
+    RepaintArea(r, m_view.itemArea);
 }
 
 Rect BarState::SlideRegion() const {

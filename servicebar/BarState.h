@@ -52,7 +52,9 @@ class BarState {
 public:
     BarState(BarContent content, const BarSettings& settings, Size bar, const MeasureText& measure);
 
-    // Measures the labels again for the new width; a slide in progress goes on.
+    // Measures the labels again for the new width; a slide in progress goes on
+    // and the highlight follows what now lies under the pointer. The caller
+    // repaints the whole bar.
     void Resize(Size bar, const MeasureText& measure);
 
     Reaction Press(Point p);
@@ -99,6 +101,7 @@ private:
     void Measure(const MeasureText& measure);
     void Refresh();
     void Repaint(Reaction& r, Element e) const;
+    void RepaintArea(Reaction& r, const Rect& area) const;
     void SetHot(Element e, Reaction& r);
     void UpdateHover(Reaction& r);
     void CancelPress(Reaction& r);
@@ -120,8 +123,10 @@ private:
     int32_t m_first = 0;
     Element m_hot;
     // The item just clicked stays in its selected colour until the pointer
-    // is seen over something else.
+    // really moves: the platform repeats a move at the same spot after the
+    // capture goes, and may report a leave and a move back to it.
     int32_t m_quietItem = -1;
+    Point m_quietAt;
     Element m_pressed;
     bool m_pressedOver = false;
     std::optional<Point> m_pointer;

@@ -85,7 +85,11 @@ BarView ComputeView(const LayoutInput& input) {
     view.items = LayoutItems(view.itemArea, sizes[f], input.firstItem);
     view.itemsLive = !input.slide;
 
-    if (view.itemsLive) {
+    // Arrows show only where both fit in the item area without covering each
+    // other; an area too small for them is too small to click in anyway.
+    const bool arrowRoom = view.itemArea.Height() >= 2 * (kArrowInset + kArrowSize) &&
+                           view.itemArea.Width() >= kBorderWidth + kArrowInset + kArrowSize;
+    if (view.itemsLive && arrowRoom) {
         view.upArrow = input.firstItem > 0;
         view.downArrow = ItemsHiddenBelow(view.itemArea, sizes[f], input.firstItem);
         const int left = view.itemArea.right - kBorderWidth - kArrowInset - kArrowSize;

@@ -3,7 +3,6 @@
 #include "servicebar/BarPainter.h"
 #include "servicebar/Content.h"
 
-#include <commctrl.h>
 #include <windowsx.h>
 
 #include <string_view>
@@ -28,21 +27,6 @@ HFONT CreateBarFont(const FontDescription& font) {
     const size_t length = font.face.size() < LF_FACESIZE - 1 ? font.face.size() : LF_FACESIZE - 1;
     for (size_t i = 0; i < length; ++i) lf.lfFaceName[i] = static_cast<wchar_t>(font.face[i]);
     return CreateFontIndirectW(&lf);
-}
-
-// Tool ids: folders from 1, items of the shown folder from 1001.
-constexpr UINT_PTR kFolderToolBase = 1;
-constexpr UINT_PTR kItemToolBase = 1001;
-
-TTTOOLINFOW ToolInfo(HWND owner, UINT_PTR id) {
-    TTTOOLINFOW ti{};
-    // The version-5 size keeps the tooltip working without a common-controls 6 manifest.
-    ti.cbSize = TTTOOLINFOW_V2_SIZE;
-    // No TTF_SUBCLASS: the bar relays its mouse messages itself (RelayToTooltip).
-    ti.uFlags = 0;
-    ti.hwnd = owner;
-    ti.uId = id;
-    return ti;
 }
 
 }  // namespace
@@ -95,7 +79,7 @@ LRESULT CALLBACK ServiceBar::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 LRESULT ServiceBar::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_CREATE) return OnCreate() ? 0 : -1;
     if (!m_state) return DefWindowProcW(m_hwnd, msg, wParam, lParam);
-    if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) RelayToTooltip(msg, wParam, lParam);
+    if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) m_tooltip->Relay(msg, wParam, lParam, *m_state);
 
     switch (msg) {
     case WM_DESTROY:
@@ -147,7 +131,7 @@ LRESULT ServiceBar::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
         // Keys do nothing to the bar; they only take a showing tooltip away.
-        if (m_tooltip.Get()) SendMessageW(m_tooltip.Get(), TTM_POP, 0, 0);
+        KeyPressed();
         break;
     case WM_TIMER:
         if (wParam == kSlideTimerId) {
@@ -183,16 +167,12 @@ bool ServiceBar::OnCreate() {
     BarContent content = ServiceContent();
     for (const BarFolder& folder : content) {
         m_folderLabels.emplace_back(folder.label);
-        m_folderTips.emplace_back(folder.tip);
         std::vector<WideText> items;
-        std::vector<WideText> tips;
-        for (const BarItem& item : folder.items) {
-            items.emplace_back(item.label);
-            tips.emplace_back(item.tip);
-        }
+        for (const BarItem& item : folder.items) items.emplace_back(item.label);
         m_itemLabels.push_back(std::move(items));
-        m_itemTips.push_back(std::move(tips));
     }
+    // The tooltip window itself comes with the first mouse message.
+    m_tooltip = std::make_unique<BarTooltip>(m_hwnd, content);
 
     RECT client;
     GetClientRect(m_hwnd, &client);
@@ -206,32 +186,13 @@ bool ServiceBar::OnCreate() {
     }
 
     m_announced = AccessibleChildren(*m_state);
-    // The tooltip comes with the first mouse message (RelayToTooltip).
-    return true;
-}
-
-bool ServiceBar::CreateTooltip() {
-    // Once only: without the common controls the bar simply shows no tips.
-    if (m_tooltipTried) return m_tooltip.Get() != nullptr;
-    m_tooltipTried = true;
-    // The common controls are loaded here, at the first hover, not at start:
-    // nothing of the first frame needs them, and they are the largest DLL the
-    // program uses.
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&icc);
-    m_tooltip.Reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hwnd, nullptr,
-                                    GetModuleHandleW(nullptr), nullptr));
-    if (!m_tooltip.Get()) return false;
-    SyncTooltipTools();
     return true;
 }
 
 void ServiceBar::OnDestroy() {
     // A slide may still be running; its ticks must not reach a window being torn down.
     KillTimer(m_hwnd, kSlideTimerId);
-    RemoveTooltipTools();
-    m_tooltip.Reset();
+    m_tooltip->Destroy();
     // Screen readers may hold the object longer than the window lives.
     m_destroyed = true;
     if (m_accessible) m_accessible->Disconnect();
@@ -249,7 +210,7 @@ void ServiceBar::OnSize() {
     m_state->Resize(size, MakeMeasurer(dc.Get()));
     m_backBuffer.reset();
     InvalidateRect(m_hwnd, nullptr, FALSE);
-    SyncTooltipTools();
+    m_tooltip->Sync(*m_state);
     Announce();
 }
 
@@ -361,7 +322,7 @@ void ServiceBar::Apply(const Reaction& reaction) {
         }
     }
 
-    SyncTooltipTools();
+    m_tooltip->Sync(*m_state);
     // The state has changed by now, so a reader that asks on hearing of the
     // change learns the new state.
     Announce();
@@ -380,6 +341,10 @@ void ServiceBar::Apply(const Reaction& reaction) {
 }
 
 void ServiceBar::DoDefaultAction(int32_t childId) { Apply(DoAccessibleDefaultAction(*m_state, childId)); }
+
+void ServiceBar::KeyPressed() {
+    if (m_tooltip) m_tooltip->Dismiss();
+}
 
 LRESULT ServiceBar::OnGetObject(WPARAM wParam, LPARAM lParam) {
     // Only the client area is the bar's own; the window object, caret and
@@ -401,55 +366,4 @@ void ServiceBar::Announce() {
         NotifyWinEvent(event, m_hwnd, OBJID_CLIENT, a.childId);
     }
     m_announced = std::move(now);
-}
-
-void ServiceBar::RelayToTooltip(UINT msg, WPARAM wParam, LPARAM lParam) {
-    // The tooltip sees the pointer through these relays. Letting it subclass
-    // the bar instead (TTF_SUBCLASS) would put the common controls' subclass
-    // procedure in front of every message the bar gets, paint and timer
-    // included, and that costs more than painting the whole bar on Wine,
-    // where it looks the subclass up through the server each time.
-    if (!CreateTooltip()) return;
-    const DWORD pos = GetMessagePos();
-    MSG relayed{m_hwnd, msg, wParam, lParam, static_cast<DWORD>(GetMessageTime()),
-                POINT{GET_X_LPARAM(pos), GET_Y_LPARAM(pos)}};
-    SendMessageW(m_tooltip.Get(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
-}
-
-void ServiceBar::RemoveTooltipTools() {
-    if (!m_tooltip.Get()) return;
-    for (UINT_PTR id : m_toolIds) {
-        TTTOOLINFOW ti = ToolInfo(m_hwnd, id);
-        SendMessageW(m_tooltip.Get(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
-    }
-    m_toolIds.clear();
-}
-
-void ServiceBar::SyncTooltipTools() {
-    if (!m_tooltip.Get()) return;
-    const BarView& view = m_state->View();
-    const Size size = m_state->BarSize();
-    const ToolLayoutKey key{view.itemFolder, m_state->FirstItem(), m_state->Slide().has_value(), size.width,
-                            size.height};
-    if (key == m_toolsKey) return;
-    m_toolsKey = key;
-    RemoveTooltipTools();
-    // Headers move while sliding; the tools come back once the bar is still.
-    if (key.sliding) return;
-
-    auto add = [this](UINT_PTR id, const Rect& r, const WideText& text) {
-        if (r.IsEmpty()) return;
-        TTTOOLINFOW ti = ToolInfo(m_hwnd, id);
-        ti.rect = ToRECT(r);
-        // The tooltip keeps its own copy of the text.
-        ti.lpszText = const_cast<wchar_t*>(text.Get());
-        if (SendMessageW(m_tooltip.Get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti))) m_toolIds.push_back(id);
-    };
-    for (size_t i = 0; i < view.headers.size(); ++i) add(kFolderToolBase + i, view.headers[i], m_folderTips[i]);
-    if (view.itemFolder < 0) return;
-    const std::vector<WideText>& tips = m_itemTips[static_cast<size_t>(view.itemFolder)];
-    for (const ItemBox& box : view.items) {
-        add(kItemToolBase + static_cast<UINT_PTR>(box.item), Intersect(box.label, view.itemArea),
-            tips[static_cast<size_t>(box.item)]);
-    }
 }

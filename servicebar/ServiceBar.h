@@ -5,6 +5,7 @@
 #include "servicebar/BarAccessible.h"
 #include "servicebar/BarPainter.h"
 #include "servicebar/BarState.h"
+#include "servicebar/BarTooltip.h"
 #include "servicebar/ComRef.h"
 #include "servicebar/GdiHandles.h"
 #include "servicebar/Settings.h"
@@ -49,6 +50,10 @@ public:
     // what a click on that header or item does.
     void DoDefaultAction(int32_t childId);
 
+    // A key was pressed for the bar or its window: a showing tooltip goes,
+    // also for the keys the window takes before they reach the bar.
+    void KeyPressed();
+
 private:
     ServiceBar() = default;
     static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -70,10 +75,6 @@ private:
 
     servicebar::MeasureText MakeMeasurer(HDC dc) const;
     void Apply(const servicebar::Reaction& reaction);
-    bool CreateTooltip();
-    void RelayToTooltip(UINT msg, WPARAM wParam, LPARAM lParam);
-    void SyncTooltipTools();
-    void RemoveTooltipTools();
 
     HWND m_hwnd = nullptr;
     ItemClickHandler m_onItemClick = nullptr;
@@ -84,28 +85,9 @@ private:
     servicebar::FontHandle m_itemFont;
     std::vector<servicebar::WideText> m_folderLabels;
     std::vector<std::vector<servicebar::WideText>> m_itemLabels;
-    std::vector<servicebar::WideText> m_folderTips;
-    std::vector<std::vector<servicebar::WideText>> m_itemTips;
     std::unique_ptr<servicebar::BackBuffer> m_backBuffer;
     servicebar::HeaderArt m_headerArt;
-
-    servicebar::OwnedWindow m_tooltip;
-    bool m_tooltipTried = false;
-    std::vector<UINT_PTR> m_toolIds;
-    // What the registered tools were laid out for; they follow every change of it.
-    struct ToolLayoutKey {
-        int32_t folder = -1;
-        int32_t first = -1;
-        bool sliding = false;
-        int width = -1;
-        int height = -1;
-        bool operator==(const ToolLayoutKey& o) const {
-            return folder == o.folder && first == o.first && sliding == o.sliding && width == o.width &&
-                   height == o.height;
-        }
-    };
-    ToolLayoutKey m_toolsKey;
-
+    std::unique_ptr<servicebar::BarTooltip> m_tooltip;
 
     // Made at the first request of a screen reader; cut loose when the window goes.
     servicebar::ComRef<servicebar::BarAccessible> m_accessible;

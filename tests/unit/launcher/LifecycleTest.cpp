@@ -34,6 +34,7 @@ public:
         quitPosted = m_lifecycle->WindowDestroyed();
         return 0;
     }
+    void FreeMainWindow() override { calls.push_back("free window"); }
     void ReleaseEnvironment() override { calls.push_back("release"); }
 
     std::vector<std::string> calls;
@@ -51,7 +52,7 @@ TEST(RunLauncherTest, OrderlyRunEndsWithZeroAndReleasesOleLast) {
     const int code = RunLauncher(platform, [calls] { calls->push_back("cleanup"); });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(platform.quitPosted);
-    EXPECT_EQ(platform.calls, (std::vector<std::string>{"prepare", "create", "loop", "cleanup", "release"}));
+    EXPECT_EQ(platform.calls, (std::vector<std::string>{"prepare", "create", "loop", "cleanup", "free window", "release"}));
 }
 
 TEST(RunLauncherTest, FailedWindowShowsErrorDropsCleanupAndReturnsMinusOne) {
@@ -68,14 +69,14 @@ TEST(RunLauncherTest, NoLiveWindowSkipsTheLoopAndPostsNoQuit) {
     const int code = RunLauncher(platform);
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(platform.quitPosted);
-    EXPECT_EQ(platform.calls, (std::vector<std::string>{"prepare", "create", "release"}));
+    EXPECT_EQ(platform.calls, (std::vector<std::string>{"prepare", "create", "free window", "release"}));
 }
 
 TEST(RunLauncherTest, OleThatDidNotComeUpIsNotReleased) {
     FakePlatform platform(FakePlatform::Window::Created);
     platform.environmentUp = false;
     EXPECT_EQ(RunLauncher(platform), 0);
-    EXPECT_EQ(platform.calls, (std::vector<std::string>{"prepare", "create", "loop"}));
+    EXPECT_EQ(platform.calls, (std::vector<std::string>{"prepare", "create", "loop", "free window"}));
 }
 
 TEST(LifecycleTest, QuitOnlyWhenTheLastWindowGoesWhileTheLoopRuns) {

@@ -238,17 +238,16 @@ TEST(AccessibleTree, ItemDefaultActionLeavesThePointersHighlightAsAClickWould) {
     EXPECT_EQ(away.bar.LookOfItem(0), ItemLook::Hover);
 
     // The pointer resting on the item: the selected colour shows, as after a
-    // click there, until the pointer moves to something else and back.
+    // click there, until the pointer moves, even within the label.
     Fixture on;
     const Point p = on.At(ItemElement(0));
     on.bar.Move(p);
     ASSERT_EQ(on.bar.LookOfItem(0), ItemLook::Hover);
     DoAccessibleDefaultAction(on.bar, 2);
     EXPECT_EQ(on.bar.LookOfItem(0), ItemLook::Selected);
-    on.bar.Move(Point{p.x + 1, p.y});
-    EXPECT_EQ(on.bar.LookOfItem(0), ItemLook::Selected);
-    on.bar.Move(on.At(ItemElement(1)));
     on.bar.Move(p);
+    EXPECT_EQ(on.bar.LookOfItem(0), ItemLook::Selected);
+    on.bar.Move(Point{p.x + 1, p.y});
     EXPECT_EQ(on.bar.LookOfItem(0), ItemLook::Hover);
 }
 

@@ -159,40 +159,72 @@ TEST(BarState, DoubleClickRaisesOneItemClickAndOneDoubleClick) {
     EXPECT_EQ(bar.LookOfItem(0), ItemLook::Selected);
 }
 
+TEST(BarState, DoublePressOnAnItemLeavesTheHighlightUnderThePointer) {
+    // The pointer rests on header 0, then the second press of a double-click
+    // comes over item 0 with no move reported in between.
+    BarState bar = NewBar();
+    bar.Move(kHeader0);
+    bar.DoublePress(kItem0);
+    EXPECT_EQ(bar.LookOfHeader(0), HeaderLook::Normal);
+    EXPECT_EQ(bar.Hot(), ItemElement(0));
+    // After a click there, the clicked label keeps its selected colour.
+    Click(bar, kItem0);
+    bar.DoublePress(kItem0);
+    EXPECT_EQ(bar.LookOfItem(0), ItemLook::Selected);
+}
+
 TEST(BarState, DoublePressOnAHeaderActsAsAPress) {
     BarState bar = NewBar();
     bar.DoublePress(kHeader1);
     EXPECT_EQ(bar.Pressed(), HeaderElement(1));
 }
 
-TEST(BarState, SelectedLabelStaysYellowUntilThePointerComesBackOverIt) {
+TEST(BarState, SelectedLabelStaysYellowUntilThePointerMoves) {
+    // The click at kItem0; each row is what comes next, and whether it moves the pointer.
+    struct Case {
+        const char* name;
+        std::vector<Point> moves;
+        bool leaveFirst;
+        ItemLook look;
+    };
+    const Case cases[] = {
+        // What the platform reports without any motion: a repeated move after
+        // the capture is given back, and a leave and a move back to the spot.
+        {"move repeated at the same spot", {kItem0, kItem0}, false, ItemLook::Selected},
+        {"leave and back to the same spot", {kItem0}, true, ItemLook::Selected},
+        {"one pixel right inside the label", {Point{kItem0.x + 1, kItem0.y}}, false, ItemLook::Hover},
+        {"two pixels up inside the label", {Point{kItem0.x, kItem0.y - 2}}, false, ItemLook::Hover},
+        {"leave and back one pixel off", {Point{kItem0.x - 1, kItem0.y}}, true, ItemLook::Hover},
+        {"to the label's corner", {kItem0Corner}, false, ItemLook::Hover},
+        {"off the label", {kEmpty}, false, ItemLook::Selected},
+        {"off and back to the same spot", {kEmpty, kItem0}, false, ItemLook::Hover},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BarState bar = NewBar();
+        Click(bar, kItem0);
+        ASSERT_EQ(bar.LookOfItem(0), ItemLook::Selected);
+        if (c.leaveFirst) bar.Leave();
+        Reaction last;
+        for (const Point& p : c.moves) last = bar.Move(p);
+        EXPECT_EQ(bar.LookOfItem(0), c.look);
+        EXPECT_EQ(bar.SelectedItem(), 0);
+        // A change of colour is repainted; no change, no repaint.
+        EXPECT_EQ(Repaints(last, kItem0Label), c.look == ItemLook::Hover) << "repaint of the label";
+    }
+}
+
+TEST(BarState, AMovedPointerKeepsTheClickedLabelBlueUntilItGoesOff) {
     BarState bar = NewBar();
     Click(bar, kItem0);
-    const Point inside{130, 70};
-    const Reaction stay = bar.Move(inside);
-    EXPECT_TRUE(stay.repaint.empty());
-    EXPECT_EQ(bar.LookOfItem(0), ItemLook::Selected);
-
-    bar.Move(kEmpty);
-    EXPECT_EQ(bar.LookOfItem(0), ItemLook::Selected);
-    const Reaction back = bar.Move(kItem0);
+    bar.Move(Point{kItem0.x + 1, kItem0.y});
     EXPECT_EQ(bar.LookOfItem(0), ItemLook::Hover);
-    EXPECT_TRUE(Repaints(back, kItem0Label));
+    // Back to the spot of the click: a move like any other now.
+    bar.Move(kItem0);
+    EXPECT_EQ(bar.LookOfItem(0), ItemLook::Hover);
     const Reaction off = bar.Move(kEmpty);
     EXPECT_EQ(bar.LookOfItem(0), ItemLook::Selected);
     EXPECT_TRUE(Repaints(off, kItem0Label));
-}
-
-TEST(BarState, LeaveAndReturnToTheSameSpotKeepsTheClickedLabelYellow) {
-    // What the platform reports around a click when the pointer has not moved at all.
-    BarState bar = NewBar();
-    Click(bar, kItem0);
-    bar.Leave();
-    bar.Move(kItem0);
-    EXPECT_EQ(bar.LookOfItem(0), ItemLook::Selected);
-    bar.Move(kItem1);
-    bar.Move(kItem0);
-    EXPECT_EQ(bar.LookOfItem(0), ItemLook::Hover);
 }
 
 TEST(BarState, HoverHighlightsOneElementAndRepaintsOnlyWhatChanged) {
@@ -254,6 +286,40 @@ TEST(BarState, LeaveDuringAHeaderPressDropsThePressedLook) {
     const Reaction left = bar.Leave();
     EXPECT_EQ(bar.LookOfHeader(1), HeaderLook::Normal);
     EXPECT_TRUE(Repaints(left, kHeader1Rect));
+}
+
+TEST(BarState, AResizeMovesTheHighlightAndPressedLookWithTheElements) {
+    // A bar 7 pixels lower pulls header 1 up from under a pointer that stays put.
+    const Point onHeader1Bottom{150, kHeader1Rect.bottom - 1};
+    BarState hovered = NewBar();
+    hovered.Move(onHeader1Bottom);
+    ASSERT_EQ(hovered.LookOfHeader(1), HeaderLook::Hover);
+    hovered.Resize(Size{300, 478}, testing::Measurer());
+    EXPECT_EQ(hovered.Hot(), hovered.HitTest(onHeader1Bottom));
+    EXPECT_EQ(hovered.LookOfHeader(1), HeaderLook::Normal);
+
+    BarState pressed = NewBar();
+    pressed.Press(onHeader1Bottom);
+    ASSERT_EQ(pressed.LookOfHeader(1), HeaderLook::Pressed);
+    pressed.Resize(Size{300, 478}, testing::Measurer());
+    EXPECT_EQ(pressed.LookOfHeader(1), HeaderLook::Normal);
+    EXPECT_EQ(pressed.Pressed(), HeaderElement(1));
+}
+
+TEST(BarState, TheRightButtonTellsWhereThePointerIs) {
+    // The left button holds header 1 while the right button comes up far off it.
+    BarState pressed = NewBar();
+    pressed.Press(kHeader1);
+    pressed.RightRelease(kOutside);
+    EXPECT_EQ(pressed.LookOfHeader(1), HeaderLook::Normal);
+    pressed.RightPress(kHeader1);
+    EXPECT_EQ(pressed.LookOfHeader(1), HeaderLook::Pressed);
+
+    BarState hovered = NewBar();
+    hovered.Move(kHeader1);
+    const Reaction away = hovered.RightPress(kEmpty);
+    EXPECT_EQ(hovered.LookOfHeader(1), HeaderLook::Normal);
+    EXPECT_TRUE(Repaints(away, kHeader1Rect));
 }
 
 TEST(BarState, LostCaptureDropsThePress) {

@@ -46,6 +46,25 @@ TEST(Scroll, OnlyTheArrowForHiddenItemsShows) {
     EXPECT_EQ(bar.HitTest(kUp), kNothing);
 }
 
+TEST(Scroll, ArrowsShowOnlyWhereBothFitInTheItemArea) {
+    // Two headers of 23 leave the rest for the item area; the arrows need 2 x 18.
+    struct Case {
+        Size bar;
+        bool arrows;
+    };
+    for (const Case& c : {Case{Size{300, 46 + 36}, true}, Case{Size{300, 46 + 35}, false}, Case{Size{300, 50}, false},
+                          Case{Size{19, 200}, true}, Case{Size{18, 200}, false}}) {
+        SCOPED_TRACE(std::to_string(c.bar.width) + " x " + std::to_string(c.bar.height));
+        BarState bar(Overflowing(), ServiceSettings(), c.bar, testing::Measurer());
+        const BarView& v = bar.View();
+        EXPECT_EQ(v.downArrow, c.arrows);
+        if (!v.downArrow) continue;
+        EXPECT_GE(v.downArrowRect.top, v.itemArea.top);
+        EXPECT_LE(v.downArrowRect.bottom, v.itemArea.bottom);
+        EXPECT_GE(v.downArrowRect.left, v.itemArea.left);
+    }
+}
+
 TEST(Scroll, ArrowClickScrollsByOneItem) {
     BarState bar = NewBar();
     const Reaction press = bar.Press(kDown);

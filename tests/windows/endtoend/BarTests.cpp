@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -189,6 +190,33 @@ TEST(ItemClick, TurnsTheLabelYellowAndHandsItsLinkOverOnce) {
         EXPECT_EQ(yellowElsewhere, 0);
         EXPECT_EQ(handed, Lines{item.link});
     }
+    EXPECT_EQ(velmora.CloseWithEscape(), 0u);
+}
+
+// After a click the label stays yellow under a pointer that rests, and turns
+// blue at its first real move, even by a pixel or two within the label.
+TEST(ItemClick, TheClickedLabelTurnsBlueWhenThePointerMovesWithinIt) {
+    RunningVelmora velmora;
+    ASSERT_TRUE(velmora.Ok());
+    const ItemFacts& item = Item(0, 0);
+    const POINT on = velmora.ItemPoint(item);
+    auto looks = [&](Rgb colour) {
+        return WaitUntil(
+            [&] {
+                const ScreenImage bar = velmora.CaptureBar();
+                return bar.Count(colour, item.labelBox) > 20 && bar.Count(kWhite, item.labelBox) == 0;
+            },
+            3000);
+    };
+    MoveMouse(on.x, on.y);
+    Click(on.x, on.y);
+    EXPECT_TRUE(looks(kYellow)) << "the clicked label is not yellow";
+    Settle(500);
+    EXPECT_TRUE(looks(kYellow)) << "the label went from yellow with the pointer at rest";
+    MoveMouse(on.x + 2, on.y);
+    EXPECT_TRUE(looks(kBlue)) << "the label stayed yellow after the pointer moved within it";
+    velmora.Park();
+    EXPECT_TRUE(looks(kYellow)) << "the label is not yellow again once the pointer left it";
     EXPECT_EQ(velmora.CloseWithEscape(), 0u);
 }
 
@@ -575,6 +603,36 @@ TEST(Tooltip, AfterATooltipShowedTheHighlightStillGoesWhenThePointerLeaves) {
         MoveMouse(spot.x, spot.y);
         EXPECT_TRUE(WaitUntil([&] { return velmora.ShowingTooltip() != nullptr; }, 5000)) << "no tooltip showed";
         EXPECT_EQ(PictureDifference(still, velmora.StillPicture(), "left-after-tooltip"), "");
+    }
+    EXPECT_EQ(velmora.CloseWithEscape(), 0u);
+}
+
+// Tab and Shift+Tab are taken by the window before the bar sees them; they
+// are key presses all the same, and a showing tip goes at any key press.
+TEST(Tooltip, GoesAtAnyKeyPressTabAndShiftTabIncluded) {
+    RunningVelmora velmora;
+    ASSERT_TRUE(velmora.Ok());
+    struct KeyCase {
+        const char* name;
+        WORD key;
+        std::initializer_list<WORD> modifiers;
+    };
+    const KeyCase keys[] = {
+        {"Tab", VK_TAB, {}}, {"Shift+Tab", VK_TAB, {VK_SHIFT}}, {"A", 'A', {}}, {"F1", VK_F1, {}}};
+    const POINT ground = velmora.OnScreen(60, 250);
+    const POINT spots[] = {velmora.HeaderPoint(0, 3), velmora.ItemPoint(Item(0, 1))};
+    for (const KeyCase& key : keys) {
+        for (const POINT& spot : spots) {
+            SCOPED_TRACE(std::string(key.name) + " at " + std::to_string(spot.x) + "," + std::to_string(spot.y));
+            MoveMouse(ground.x, ground.y);
+            ASSERT_TRUE(WaitUntil([&] { return velmora.ShowingTooltip() == nullptr; }, 3000));
+            MoveMouse(spot.x, spot.y);
+            ASSERT_TRUE(WaitUntil([&] { return velmora.ShowingTooltip() != nullptr; }, 5000)) << "no tooltip showed";
+            PressKey(key.key, key.modifiers);
+            // Well before the tip would go by itself, after some seconds.
+            EXPECT_TRUE(WaitUntil([&] { return velmora.ShowingTooltip() == nullptr; }, 1000))
+                << "the tooltip stayed after the key";
+        }
     }
     EXPECT_EQ(velmora.CloseWithEscape(), 0u);
 }

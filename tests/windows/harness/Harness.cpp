@@ -48,11 +48,16 @@ std::wstring OutputDir() {
 
 // ---- the program under test ----
 
-std::unique_ptr<Program> Program::Start(const std::wstring& exe, const std::wstring& arguments) {
+std::unique_ptr<Program> Program::Start(const std::wstring& exe, const std::wstring& arguments,
+                                        std::optional<WORD> showCommand) {
     std::wstring commandLine = L"\"" + exe + L"\"";
     if (!arguments.empty()) commandLine += L" " + arguments;
     STARTUPINFOW si{};
     si.cb = sizeof si;
+    if (showCommand) {
+        si.dwFlags |= STARTF_USESHOWWINDOW;
+        si.wShowWindow = *showCommand;
+    }
     std::unique_ptr<Program> program(new Program);
     if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
                         &program->m_info)) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,10 @@ std::string Narrow(const std::wstring& wide);
 // ---- the program under test ----
 class Program {
 public:
-    // Starts `exe` with the given argument text (may be empty).
-    static std::unique_ptr<Program> Start(const std::wstring& exe, const std::wstring& arguments = L"");
+    // Starts `exe` with the given argument text (may be empty) and, when
+    // given, a show command in its STARTUPINFO, as a shortcut passes its "Run" setting.
+    static std::unique_ptr<Program> Start(const std::wstring& exe, const std::wstring& arguments = L"",
+                                          std::optional<WORD> showCommand = std::nullopt);
     static std::unique_ptr<Program> StartVelmora(const std::wstring& arguments = L"") {
         return Start(VelmoraExe(), arguments);
     }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "tests/windows/harness/Harness.h"
 
@@ -410,6 +411,73 @@ TEST(Window, MinimiseAndRestoreKeepPlaceAndSize) {
     EXPECT_TRUE(ScreenImage::CaptureWindow(r.window).SameAs(shown)) << "restored window looks different";
     PressKey(VK_ESCAPE);
     EXPECT_EQ(ExitCodeAfterClose(*r.program), 0u);
+}
+
+// What another program can ask of the window: maximising it from outside
+// (ShowWindow, as a taskbar or a window manager may) changes neither its size
+// nor its place.
+TEST(Window, AMaximiseFromOutsideChangesNothing) {
+    Running r = StartVelmora();
+    ASSERT_TRUE(r.window);
+    const RECT before = WindowRect(r.window);
+    ShowWindowAsync(r.window, SW_MAXIMIZE);
+    Settle(600);
+    const RECT after = WindowRect(r.window);
+    EXPECT_TRUE(EqualRect(&before, &after)) << "maximised to " << after.left << "," << after.top << " "
+                                            << after.right - after.left << " x " << after.bottom - after.top;
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(ExitCodeAfterClose(*r.program), 0u);
+}
+
+namespace {
+
+// Started as a shortcut with that "Run" setting starts it.
+Running StartWithShowCommand(WORD showCommand) {
+    Running r;
+    r.program = Program::Start(VelmoraExe(), L"", showCommand);
+    if (!r.program) return r;
+    WaitUntil([&] { return (r.window = VisibleWindowOf(r.program->Id(), L"VelmoraMainWindow")) != nullptr; }, 15000);
+    Settle(600);
+    return r;
+}
+
+}  // namespace
+
+TEST(Window, StartedMaximisedOpensNormalAtItsPlaceAndSize) {
+    for (const WORD command : {WORD{SW_SHOWMAXIMIZED}, WORD{SW_SHOWNORMAL}, WORD{SW_SHOWDEFAULT}, WORD{SW_HIDE}}) {
+        SCOPED_TRACE("show command " + std::to_string(command));
+        Running r = StartWithShowCommand(command);
+        ASSERT_TRUE(r.window);
+        EXPECT_FALSE(IsZoomed(r.window));
+        EXPECT_FALSE(IsIconic(r.window));
+        const RECT rect = WindowRect(r.window);
+        EXPECT_EQ(rect.left, g_expectedOrigin.x);
+        EXPECT_EQ(rect.top, g_expectedOrigin.y);
+        EXPECT_EQ(rect.right - rect.left, 300);
+        EXPECT_EQ(rect.bottom - rect.top, 516);
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == r.window; }, 3000));
+        PressKey(VK_ESCAPE);
+        EXPECT_EQ(ExitCodeAfterClose(*r.program), 0u);
+    }
+}
+
+TEST(Window, StartedMinimisedRestoresToItsPlaceAndSize) {
+    for (const WORD command : {WORD{SW_SHOWMINNOACTIVE}, WORD{SW_SHOWMINIMIZED}, WORD{SW_MINIMIZE}}) {
+        SCOPED_TRACE("show command " + std::to_string(command));
+        Running r = StartWithShowCommand(command);
+        ASSERT_TRUE(r.window);
+        EXPECT_TRUE(IsIconic(r.window)) << "not minimised";
+        PostMessageW(r.window, WM_SYSCOMMAND, SC_RESTORE, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !IsIconic(r.window); }, 3000));
+        Settle(400);
+        const RECT rect = WindowRect(r.window);
+        EXPECT_EQ(rect.left, g_expectedOrigin.x);
+        EXPECT_EQ(rect.top, g_expectedOrigin.y);
+        EXPECT_EQ(rect.right - rect.left, 300);
+        EXPECT_EQ(rect.bottom - rect.top, 516);
+        PostMessageW(r.window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(ExitCodeAfterClose(*r.program), 0u);
+    }
 }
 
 TEST(Window, CommandLineArgumentsChangeNothing) {

@@ -5,10 +5,12 @@
 #include "servicebar/ComRef.h"
 #include "tests/windows/harness/OffScreen.h"
 
+#include <commctrl.h>
 #include <oleacc.h>
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -214,6 +216,92 @@ TEST_F(Glue, FolderFourItemsAndTheirBoxes) {
     Pump(50);
     ASSERT_EQ(g_calls.size(), 4u);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(g_calls[static_cast<size_t>(i)].item, i);
+}
+
+namespace {
+
+// The tooltip control made for `bar`, or nullptr. A pop-up's owner is
+// always a top-level window: the bar's, not the bar itself.
+HWND TooltipOf(HWND bar) {
+    struct Search {
+        HWND owner;
+        HWND found;
+    } search{GetAncestor(bar, GA_ROOT), nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM lParam) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lParam);
+            wchar_t name[64] = {};
+            GetClassNameW(hwnd, name, 64);
+            if (lstrcmpiW(name, TOOLTIPS_CLASSW) != 0 || GetWindow(hwnd, GW_OWNER) != s->owner) return TRUE;
+            s->found = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+struct Tool {
+    std::wstring text;
+    RECT rect;
+};
+
+std::vector<Tool> ToolsOf(HWND tooltip) {
+    std::vector<Tool> tools;
+    const LRESULT count = SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        wchar_t text[128] = {};
+        TTTOOLINFOW ti{};
+        ti.cbSize = TTTOOLINFOW_V2_SIZE;
+        ti.lpszText = text;
+        if (SendMessageW(tooltip, TTM_ENUMTOOLSW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&ti)))
+            tools.push_back(Tool{text, ti.rect});
+    }
+    return tools;
+}
+
+bool HasTool(const std::vector<Tool>& tools, std::u16string_view text, const servicebar::Rect& r) {
+    const std::wstring wide(text.begin(), text.end());
+    for (const Tool& t : tools) {
+        if (t.text == wide && t.rect.left == r.left && t.rect.top == r.top && t.rect.right == r.right &&
+            t.rect.bottom == r.bottom)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// One tip per header and per label of the folder shown, where they lie, and
+// none while the headers slide.
+TEST_F(Glue, TooltipToolsFollowTheLayout) {
+    // The tooltip comes with the first mouse message.
+    Send(WM_MOUSEMOVE, POINT{150, 250});
+    const HWND tip = TooltipOf(m_bar->Hwnd());
+    ASSERT_TRUE(tip);
+    auto expectToolsOf = [&](int32_t folder) {
+        SCOPED_TRACE("folder " + std::to_string(folder));
+        const servicebar::BarState& state = m_bar->State();
+        const std::vector<Tool> tools = ToolsOf(tip);
+        const auto& content = state.Content();
+        EXPECT_EQ(tools.size(), content.size() + content[static_cast<size_t>(folder)].items.size());
+        for (size_t f = 0; f < content.size(); ++f) {
+            EXPECT_TRUE(HasTool(tools, content[f].tip, state.View().headers[f])) << "header " << f;
+        }
+        for (const servicebar::ItemBox& box : state.View().items) {
+            const auto& item = content[static_cast<size_t>(folder)].items[static_cast<size_t>(box.item)];
+            EXPECT_TRUE(HasTool(tools, item.tip, box.label)) << "item " << box.item;
+        }
+    };
+    expectToolsOf(0);
+    Click(HeaderCentre(4));
+    ASSERT_TRUE(m_bar->State().Slide());
+    EXPECT_TRUE(ToolsOf(tip).empty()) << "tips while the headers slide";
+    WaitForSlideToLand();
+    expectToolsOf(4);
+    DestroyWindow(m_parent);
+    m_parent = nullptr;
+    EXPECT_FALSE(IsWindow(tip)) << "the tooltip outlived the bar";
 }
 
 TEST_F(Glue, DestroyDuringASlideIsSafe) {

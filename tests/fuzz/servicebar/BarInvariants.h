@@ -1,0 +1,41 @@
+#pragma once
+// The rules the bar keeps after every input, checked by the fuzz target. A
+// broken rule prints what broke and aborts, which the fuzzer reports as a
+// crash with the input that led to it.
+
+#include "servicebar/AccessibleTree.h"
+#include "servicebar/BarState.h"
+#include "servicebar/Geometry.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace barfuzz {
+
+[[noreturn]] void Fail(const std::string& what);
+inline void Require(bool ok, const char* what) {
+    if (!ok) Fail(what);
+}
+
+// What the platform side holds around the bar: the mouse capture, the slide
+// timer and where the pointer was seen last (none after it left).
+struct Platform {
+    bool captured = false;
+    bool timerRunning = false;
+    std::optional<servicebar::Point> pointer;
+};
+
+// Layout: headers, item area, label boxes and arrows all within the bar, in order.
+void CheckLayout(const servicebar::BarState& bar);
+// Open folder, selected item, at most one highlight and only under the pointer.
+void CheckState(const servicebar::BarState& bar, const Platform& platform);
+// Every repaint rectangle within the bar and not empty.
+void CheckRepaints(const servicebar::BarState& bar, const servicebar::Reaction& r);
+// The accessible children say what the painting shows.
+void CheckAccessibleTree(const servicebar::BarState& bar);
+// What a screen reader is told between two sets of children.
+void CheckAnnouncements(const std::vector<servicebar::AccessibleChild>& before,
+                        const std::vector<servicebar::AccessibleChild>& after);
+
+}  // namespace barfuzz

@@ -1,0 +1,77 @@
+#pragma once
+// Turns the fuzzer's bytes into a bar to test and a stream of inputs for it.
+// Every byte string decodes to something: missing bytes read as zero.
+
+#include "servicebar/Content.h"
+#include "servicebar/Geometry.h"
+#include "servicebar/Layout.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace barfuzz {
+
+class ByteReader {
+public:
+    ByteReader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    bool AtEnd() const { return m_pos >= m_size; }
+    uint8_t Byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
+    int16_t Int16() {
+        const uint16_t low = Byte();
+        const uint16_t high = Byte();
+        return static_cast<int16_t>(static_cast<uint16_t>(low | (high << 8)));
+    }
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_pos = 0;
+};
+
+enum class ContentKind {
+    Service,      // the launcher's six folders and fourteen items
+    Overflowing,  // folders with more and longer labels than the item area holds
+};
+
+struct BarSetup {
+    ContentKind content = ContentKind::Service;
+    servicebar::Size size{300, 485};
+};
+
+servicebar::BarContent MakeContent(ContentKind kind);
+
+// The first byte picks the content and whether the bar starts at the
+// launcher's size or at one read from the next bytes.
+BarSetup ReadSetup(ByteReader& in);
+
+// A bar size read from the input: from nothing at all to larger than any
+// screen, the launcher's own size among them.
+servicebar::Size ReadSize(ByteReader& in);
+
+enum class Op {
+    Press,
+    DoublePress,
+    Move,
+    Release,
+    Click,  // a press and a release at one point
+    Leave,
+    CaptureLost,
+    RightPress,
+    RightRelease,
+    Tick,
+    TicksToLanding,
+    Resize,
+    ActivateItem,
+    ActivateHeader,
+    AccessibleAction,
+    Count,
+};
+
+// A point read from the input, given what the bar shows now and where the
+// pointer was last: anywhere at all, on or beside every edge and corner of
+// a header, a label or an arrow, anywhere inside the bar, or at or next to
+// the last point.
+servicebar::Point ReadPoint(ByteReader& in, const servicebar::BarView& view, servicebar::Size bar,
+                            servicebar::Point last);
+
+}  // namespace barfuzz
