@@ -220,24 +220,27 @@ TEST_F(Glue, FolderFourItemsAndTheirBoxes) {
 
 namespace {
 
+struct TooltipSearch {
+    HWND owner;
+    HWND found;
+};
+
+// A named WINAPI function: a lambda would convert to a cdecl pointer, which
+// the 32-bit build's WNDENUMPROC is not.
+BOOL CALLBACK MatchTooltip(HWND hwnd, LPARAM lParam) {
+    auto* s = reinterpret_cast<TooltipSearch*>(lParam);
+    wchar_t name[64] = {};
+    GetClassNameW(hwnd, name, 64);
+    if (lstrcmpiW(name, TOOLTIPS_CLASSW) != 0 || GetWindow(hwnd, GW_OWNER) != s->owner) return TRUE;
+    s->found = hwnd;
+    return FALSE;
+}
+
 // The tooltip control made for `bar`, or nullptr. A pop-up's owner is
 // always a top-level window: the bar's, not the bar itself.
 HWND TooltipOf(HWND bar) {
-    struct Search {
-        HWND owner;
-        HWND found;
-    } search{GetAncestor(bar, GA_ROOT), nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND hwnd, LPARAM lParam) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lParam);
-            wchar_t name[64] = {};
-            GetClassNameW(hwnd, name, 64);
-            if (lstrcmpiW(name, TOOLTIPS_CLASSW) != 0 || GetWindow(hwnd, GW_OWNER) != s->owner) return TRUE;
-            s->found = hwnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    TooltipSearch search{GetAncestor(bar, GA_ROOT), nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), MatchTooltip, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
