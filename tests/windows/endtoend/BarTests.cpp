@@ -344,17 +344,27 @@ TEST(ItemClick, ClicksBesideOrBelowTheLabelsDoNothing) {
             ASSERT_TRUE(velmora.Open(miss.folder));
         }
         std::string change = "not looked at";
+        std::string looks;
         const Lines handed = velmora.HandoversOf(
             [&] {
+                // The last case's barrier click left the pointer on the first
+                // label. Coming from outside the window, a late X event that puts
+                // Wine's pointer back where it was cannot land it on a label.
+                velmora.Park();
                 const POINT p = velmora.OnScreen(miss.at.x, miss.at.y);
                 MoveMouse(p.x, p.y);
                 const ScreenImage before = velmora.SteadyPicture();
-                MouseDown();
-                MouseUp();
-                change = PictureDifference(before, velmora.SteadyPicture(), "miss-click");
+                ClickNow(p.x, p.y);
+                const ScreenImage after = velmora.SteadyPicture();
+                change = PictureDifference(before, after, "miss-click");
+                const RECT box = Item(miss.folder, 0).labelBox;
+                looks = "first label before: " + std::to_string(before.Count(kYellow, box)) + " yellow, " +
+                        std::to_string(before.Count(kBlue, box)) + " blue; after: " +
+                        std::to_string(after.Count(kYellow, box)) + " yellow, " +
+                        std::to_string(after.Count(kBlue, box)) + " blue";
             },
             Item(miss.folder, 0));
-        EXPECT_EQ(change, "") << "the click changed the bar";
+        EXPECT_EQ(change, "") << "the click changed the bar (" << looks << ")";
         EXPECT_EQ(handed, Lines{});
     }
     EXPECT_EQ(velmora.CloseWithEscape(), 0u);
