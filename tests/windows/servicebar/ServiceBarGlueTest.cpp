@@ -326,29 +326,40 @@ TEST_F(Glue, DeletingTheBarDestroysItsWindow) {
 }
 
 
-void RealMove(HWND bar, POINT client) {
+// Under Wine the X event of an earlier move can arrive late and hand the bar
+// a mouse message where that move left the pointer, while GetCursorPos already
+// says the new place. So the move is sent again until the bar's hover has
+// stayed on what lies under the new place, ten tries at most; the caller
+// still checks the hover and the cursor the bar chose.
+void RealMove(const ServiceBar& bar, POINT client) {
     POINT p = client;
-    ClientToScreen(bar, &p);
-    SetCursorPos(p.x, p.y);
+    ClientToScreen(bar.Hwnd(), &p);
     INPUT in{};
     in.type = INPUT_MOUSE;
     in.mi.dx = static_cast<LONG>((static_cast<long long>(p.x) * 65536 + 32768) / GetSystemMetrics(SM_CXSCREEN));
     in.mi.dy = static_cast<LONG>((static_cast<long long>(p.y) * 65536 + 32768) / GetSystemMetrics(SM_CYSCREEN));
     in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &in, sizeof in);
-    Pump(150);
+    const servicebar::Element under = bar.State().HitTest(servicebar::Point{client.x, client.y});
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        SetCursorPos(p.x, p.y);
+        SendInput(1, &in, sizeof in);
+        Pump(150);
+        if (bar.State().Hot() != under) continue;
+        Pump(150);
+        if (bar.State().Hot() == under) break;
+    }
 }
 
 TEST_F(Glue, HandOverHeadersArrowOverItems) {
     SetForegroundWindow(m_parent);
     Pump(100);
-    RealMove(m_bar->Hwnd(), HeaderCentre(2));
+    RealMove(*m_bar, HeaderCentre(2));
     EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND));
     EXPECT_EQ(m_bar->State().Hot(), servicebar::HeaderElement(2));
-    RealMove(m_bar->Hwnd(), LabelCentre(0));
+    RealMove(*m_bar, LabelCentre(0));
     EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
     EXPECT_EQ(m_bar->State().Hot(), servicebar::ItemElement(0));
-    RealMove(m_bar->Hwnd(), POINT{150, 250});
+    RealMove(*m_bar, POINT{150, 250});
     EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
 }
 
