@@ -11,6 +11,7 @@ work=$2
 rm -rf "$work"
 mkdir -p "$work"
 failures=0
+source "$(dirname "${BASH_SOURCE[0]}")/../support/link-values.sh"
 
 # A maker's own links: none of them is a placeholder.
 own_links=(
@@ -30,22 +31,12 @@ own_links=(
 
 # Rewrites links/LinkValues.h in $1 with each "name=value" that follows.
 set_links() {
-  local dir=$1 line pair name replaced
+  local dir=$1 pair
   shift
   local file=$dir/links/LinkValues.h
   for pair in "$@"; do
-    name=${pair%%=*}
-    replaced=
-    while IFS= read -r line; do
-      if [[ $line == "inline constexpr const char* $name = "* ]]; then
-        printf 'inline constexpr const char* %s = "%s";\n' "$name" "${pair#*=}"
-        replaced=yes
-      else
-        printf '%s\n' "$line"
-      fi
-    done <"$file" >"$file.new"
+    write_link_value "$file" "$file.new" "${pair%%=*}" "${pair#*=}" || return 1
     mv "$file.new" "$file"
-    [ -n "$replaced" ] || { echo "FAIL: no constant $name to replace"; return 1; }
   done
 }
 

@@ -11,6 +11,7 @@ source_dir=$1
 work=$2
 shift 2
 compilers=("$@")
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/link-values.sh"
 
 # constant | malformed value | what is wrong
 cases=(
@@ -38,16 +39,7 @@ make_copy() {
   mkdir -p "$dir"
   cp -r "$source_dir/links" "$dir/"
   [ -z "$name" ] && return 0
-  local line found=
-  while IFS= read -r line; do
-    if [[ $line == "inline constexpr const char* $name = "* ]]; then
-      printf 'inline constexpr const char* %s = "%s";\n' "$name" "$value"
-      found=yes
-    else
-      printf '%s\n' "$line"
-    fi
-  done <"$source_dir/links/LinkValues.h" >"$dir/links/LinkValues.h"
-  [ -n "$found" ] || { echo "links/LinkValues.h has no constant $name"; return 1; }
+  write_link_value "$source_dir/links/LinkValues.h" "$dir/links/LinkValues.h" "$name" "$value"
 }
 
 compile() {
