@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "bench/Clock.h"
-#include "launcher/MainWindow.h"
-#include "servicebar/BarPainter.h"
-#include "servicebar/ServiceBar.h"
-#include "servicebar/WideText.h"
+#include "launcher/win32/MainWindow.h"
+#include "servicebar/win32/Painter.h"
+#include "servicebar/win32/ServiceBar.h"
+#include "servicebar/win32/WideText.h"
 #include "tests/windows/harness/OffScreen.h"
 
 namespace bench {
@@ -122,7 +122,7 @@ PaintFigures MeasurePaint() {
                                   launcher::MainWindow::kWidth, launcher::MainWindow::kHeight, nullptr, nullptr,
                                   instance, nullptr));
     if (!parent.Get()) return figures;
-    std::unique_ptr<ServiceBar> bar = ServiceBar::Create(parent.Get(), 0, 0, kWidth, kHeight, 1);
+    auto bar = servicebar::ServiceBar::Create(parent.Get(), 0, 0, kWidth, kHeight, 1);
     harness::OffScreen target(kWidth, kHeight);
     if (!bar || !target.IsValid()) return figures;
     const Floor floor(bar->State());

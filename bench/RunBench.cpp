@@ -8,12 +8,12 @@
 #include "bench/Clock.h"
 #include "bench/Input.h"
 #include "bench/ScreenGrab.h"
-#include "launcher/MainWindow.h"
-#include "servicebar/BarPainter.h"
-#include "servicebar/Content.h"
-#include "servicebar/Layout.h"
-#include "servicebar/ServiceBar.h"
-#include "servicebar/Settings.h"
+#include "launcher/win32/MainWindow.h"
+#include "servicebar/win32/Painter.h"
+#include "servicebar/core/Content.h"
+#include "servicebar/core/Layout.h"
+#include "servicebar/win32/ServiceBar.h"
+#include "servicebar/core/Settings.h"
 
 namespace bench {
 namespace {
@@ -251,7 +251,7 @@ RunFigures MeasureRuns(const std::wstring& velmoraExe, const std::wstring& basel
     RunFigures figures;
     const SlideGeometry slide = ServiceSlide();
     figures.slideSteps = slide.steps;
-    figures.slidePauseMs = static_cast<int>(ServiceBar::kSlidePauseMs);
+    figures.slidePauseMs = static_cast<int>(servicebar::ServiceBar::kSlidePauseMs);
 
     Program velmora(velmoraExe, kVelmoraClass, true);
     Program baseline(baselineExe, kBaselineClass, false);

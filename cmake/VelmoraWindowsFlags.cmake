@@ -25,11 +25,11 @@ function(velmora_product_targets)
 endfunction()
 
 # velmora_safe_entry(target)
-#   Gives the program launcher/SafeEntry.cpp's VelmoraEntry as its entry
+#   Gives the program launcher/win32/SafeEntry.cpp's VelmoraEntry as its entry
 #   point, so that the DLL search is narrowed before the C runtime, any static
 #   constructor or wWinMain runs.
 function(velmora_safe_entry target)
-  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/launcher/SafeEntry.cpp)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/launcher/win32/SafeEntry.cpp)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     # 32-bit C names carry a leading underscore in the object files.
     set(symbol _VelmoraEntry)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# scripts/release refuses while links/LinkValues.h holds placeholder links,
-# names each one, links/LinkValues.h and the README section, and goes ahead
+# scripts/release refuses while links/core/LinkValues.h holds placeholder links,
+# names each one, links/core/LinkValues.h and the README section, and goes ahead
 # with a maker's own links or with --allow-placeholders. It runs with
 # --check, which stops after the guards, in small copies of what it reads.
 #
@@ -29,11 +29,11 @@ own_links=(
   "kMailLink=mailto:kefu@lunwen-demo.cn"
 )
 
-# Rewrites links/LinkValues.h in $1 with each "name=value" that follows.
+# Rewrites links/core/LinkValues.h in $1 with each "name=value" that follows.
 set_links() {
   local dir=$1 pair
   shift
-  local file=$dir/links/LinkValues.h
+  local file=$dir/links/core/LinkValues.h
   for pair in "$@"; do
     write_link_value "$file" "$file.new" "${pair%%=*}" "${pair#*=}" || return 1
     mv "$file.new" "$file"
@@ -47,9 +47,9 @@ check() {
   shift 5
   index=$((index + 1))
   local dir=$work/case$index
-  mkdir -p "$dir/scripts" "$dir/links" "$dir/resources"
+  mkdir -p "$dir/scripts" "$dir/links/core" "$dir/resources"
   cp "$source_dir/scripts/release" "$dir/scripts/"
-  cp "$source_dir/links/LinkValues.h" "$dir/links/"
+  cp "$source_dir/links/core/LinkValues.h" "$dir/links/core/"
   cp "$source_dir/resources/version.h" "$dir/resources/"
   set_links "$dir" "$@" || { failures=$((failures + 1)); return; }
   local output status=0
@@ -62,7 +62,7 @@ check() {
   local problem=
   if [ "$expect" = refused ]; then
     [ "$status" -ne 0 ] || problem="it was not refused"
-    grep -q 'links/LinkValues.h' <<<"$output" || problem="$problem; links/LinkValues.h is not named"
+    grep -q 'links/core/LinkValues.h' <<<"$output" || problem="$problem; links/core/LinkValues.h is not named"
     grep -q 'Your own links' <<<"$output" || problem="$problem; the README section is not named"
   else
     [ "$status" -eq 0 ] || problem="it was refused"
@@ -100,12 +100,12 @@ check "own links but the README's example mailbox" refused "kMailLink" "" -- "${
 # A value the guard cannot read is not waved through.
 index=$((index + 1))
 dir=$work/case$index
-mkdir -p "$dir/scripts" "$dir/links" "$dir/resources"
+mkdir -p "$dir/scripts" "$dir/links/core" "$dir/resources"
 cp "$source_dir/scripts/release" "$dir/scripts/"
 cp "$source_dir/resources/version.h" "$dir/resources/"
-cp "$source_dir/links/LinkValues.h" "$dir/links/"
+cp "$source_dir/links/core/LinkValues.h" "$dir/links/core/"
 set_links "$dir" "${own_links[@]}"
-sed -i 's|^inline constexpr const char\* kQqChatLink = |inline constexpr const char* kQqChatLink =\n    |' "$dir/links/LinkValues.h"
+sed -i 's|^inline constexpr const char\* kQqChatLink = |inline constexpr const char* kQqChatLink =\n    |' "$dir/links/core/LinkValues.h"
 if output=$("$dir/scripts/release" --check 2>&1); then
   echo "FAIL: a value split over two lines was not refused"
   failures=$((failures + 1))

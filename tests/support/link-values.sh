@@ -1,4 +1,4 @@
-# Sourced by the tests that try other values in links/LinkValues.h.
+# Sourced by the tests that try other values in links/core/LinkValues.h.
 
 # write_link_value <header> <out> <constant> <value>: writes the header to
 # <out> with the constant's value replaced; fails, saying so, when the header
@@ -13,5 +13,5 @@ write_link_value() {
       printf '%s\n' "$line"
     fi
   done <"$from" >"$to"
-  [ -n "$found" ] || { echo "FAIL: links/LinkValues.h has no constant $name"; return 1; }
+  [ -n "$found" ] || { echo "FAIL: links/core/LinkValues.h has no constant $name"; return 1; }
 }

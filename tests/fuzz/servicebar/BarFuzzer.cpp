@@ -3,9 +3,9 @@
 // with the bar's rules and an independent model of its state table checked
 // after every step.
 
-#include "links/LinkTable.h"
-#include "servicebar/AccessibleTree.h"
-#include "servicebar/BarState.h"
+#include "links/core/LinkTable.h"
+#include "servicebar/core/ReaderModel.h"
+#include "servicebar/core/BarState.h"
 #include "tests/fuzz/servicebar/BarInvariants.h"
 #include "tests/fuzz/servicebar/FuzzInput.h"
 #include "tests/fuzz/servicebar/ReferenceModel.h"
@@ -203,7 +203,7 @@ private:
                 Require(op == Op::Release || op == Op::ActivateItem || op == Op::AccessibleAction,
                         "an item click comes only from a release or an assistive activation");
                 if (m_kind == ContentKind::Service) {
-                    Require(FindLink(e.folder, e.item) != nullptr, "every item click names a row of the link table");
+                    Require(links::FindLink(e.folder, e.item) != nullptr, "every item click names a row of the link table");
                 }
                 tableEvents.push_back(e);
                 break;

@@ -1,6 +1,6 @@
 #include "tests/fuzz/servicebar/BarInvariants.h"
 
-#include "servicebar/AccessibleTree.h"
+#include "servicebar/core/ReaderModel.h"
 
 #include <cstdio>
 #include <cstdlib>

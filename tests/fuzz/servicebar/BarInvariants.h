@@ -3,9 +3,9 @@
 // broken rule prints what broke and aborts, which the fuzzer reports as a
 // crash with the input that led to it.
 
-#include "servicebar/AccessibleTree.h"
-#include "servicebar/BarState.h"
-#include "servicebar/Geometry.h"
+#include "servicebar/core/ReaderModel.h"
+#include "servicebar/core/BarState.h"
+#include "servicebar/core/Geometry.h"
 
 #include <optional>
 #include <string>

@@ -2,9 +2,9 @@
 // Turns the fuzzer's bytes into a bar to test and a stream of inputs for it.
 // Every byte string decodes to something: missing bytes read as zero.
 
-#include "servicebar/Content.h"
-#include "servicebar/Geometry.h"
-#include "servicebar/Layout.h"
+#include "servicebar/core/Content.h"
+#include "servicebar/core/Geometry.h"
+#include "servicebar/core/Layout.h"
 
 #include <cstddef>
 #include <cstdint>

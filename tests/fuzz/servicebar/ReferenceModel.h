@@ -5,8 +5,8 @@
 // what lies under the pointer from the bar's hit test and nothing else from
 // the bar.
 
-#include "servicebar/BarState.h"
-#include "servicebar/Layout.h"
+#include "servicebar/core/BarState.h"
+#include "servicebar/core/Layout.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "launcher/FirstShow.h"
+#include "launcher/core/FirstShow.h"
 
 #include <gtest/gtest.h>
 

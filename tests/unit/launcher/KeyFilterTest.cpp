@@ -1,4 +1,4 @@
-#include "launcher/KeyFilter.h"
+#include "launcher/core/KeyFilter.h"
 
 #include <gtest/gtest.h>
 

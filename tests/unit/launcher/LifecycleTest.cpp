@@ -1,4 +1,5 @@
-#include "launcher/Lifecycle.h"
+#include "launcher/core/Lifecycle.h"
+#include "launcher/core/Startup.h"
 
 #include <gtest/gtest.h>
 

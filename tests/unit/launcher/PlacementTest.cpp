@@ -1,4 +1,4 @@
-#include "launcher/Placement.h"
+#include "launcher/core/Placement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
-#include "links/ItemClick.h"
+#include "links/core/ItemClick.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <vector>
 
+namespace links {
 namespace {
 
 std::vector<const char*> Click(int32_t folder, int32_t item, int times = 1) {
@@ -17,10 +18,10 @@ std::vector<const char*> Click(int32_t folder, int32_t item, int times = 1) {
 
 TEST(ItemClick, OpensTheLinkOfEachRowOnce) {
     for (const LinkRow& row : LinkTable) {
-        SCOPED_TRACE(testing::Message() << "folder " << row.m_folder << " item " << row.m_item);
-        std::vector<const char*> opened = Click(row.m_folder, row.m_item);
+        SCOPED_TRACE(testing::Message() << "folder " << row.folder << " item " << row.item);
+        std::vector<const char*> opened = Click(row.folder, row.item);
         ASSERT_EQ(opened.size(), 1u);
-        EXPECT_EQ(opened[0], row.m_link);
+        EXPECT_EQ(opened[0], row.link);
     }
 }
 
@@ -40,3 +41,4 @@ TEST(ItemClick, OpensTheSameLinkAgainOnEveryClick) {
 }
 
 }  // namespace
+}  // namespace links

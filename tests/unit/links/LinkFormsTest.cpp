@@ -1,9 +1,10 @@
-#include "links/LinkForms.h"
+#include "links/core/LinkForms.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+namespace links {
 namespace {
 
 enum class Form { HostOnly, Backup, Shop, QqChat, Mail };
@@ -97,3 +98,4 @@ static_assert(!IsHostOnlyLink("http://check.example.com/"));
 static_assert(IsQqChatLink("http://wpa.qq.com/msgrd?v=3&uin=10000&site=qq&menu=yes"));
 
 }  // namespace
+}  // namespace links

@@ -1,6 +1,6 @@
-#include "links/LinkTable.h"
+#include "links/core/LinkTable.h"
 
-#include "links/LinkForms.h"
+#include "links/core/LinkForms.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +9,16 @@
 #include <set>
 #include <string>
 
+namespace links {
 namespace {
 
 enum class Kind { PrimaryCheck, BackupCheck, HomePage, Shop, QqChat, Mail };
 
 struct ExpectedRow {
-    int32_t m_folder;
-    int32_t m_item;
-    Kind m_kind;
-    const char* m_backupPath;  // only for backup check pages
+    int32_t folder;
+    int32_t item;
+    Kind kind;
+    const char* backupPath;  // only for backup check pages
 };
 
 // Every row, in the order the lookup must try them.
@@ -35,24 +36,24 @@ TEST(LinkTable, HasEveryRowInOrder) {
     ASSERT_EQ(LinkTable.size(), std::size(kExpectedRows));
     for (size_t i = 0; i < LinkTable.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(LinkTable[i].m_folder, kExpectedRows[i].m_folder);
-        EXPECT_EQ(LinkTable[i].m_item, kExpectedRows[i].m_item);
+        EXPECT_EQ(LinkTable[i].folder, kExpectedRows[i].folder);
+        EXPECT_EQ(LinkTable[i].item, kExpectedRows[i].item);
     }
 }
 
-// The build checks each constant's form (links/LinkValueChecks.h); this
+// The build checks each constant's form (links/core/LinkValueChecks.h); this
 // checks that each row uses a constant of the right kind, with the same rules.
 TEST(LinkTable, EveryRowFindsALinkOfItsKindAndForm) {
     std::set<std::string> primaryHosts;
     std::set<std::string> backupHosts;
     std::string homeHost;
     for (const ExpectedRow& row : kExpectedRows) {
-        SCOPED_TRACE(testing::Message() << "folder " << row.m_folder << " item " << row.m_item);
-        const char* found = FindLink(row.m_folder, row.m_item);
+        SCOPED_TRACE(testing::Message() << "folder " << row.folder << " item " << row.item);
+        const char* found = FindLink(row.folder, row.item);
         ASSERT_NE(found, nullptr);
         const std::string link = found;
         EXPECT_TRUE(IsPlainAsciiWithoutSpaces(link)) << link;
-        switch (row.m_kind) {
+        switch (row.kind) {
         case Kind::PrimaryCheck: {
             const std::string host(HostOnlyLinkHost(link));
             EXPECT_NE(host, "") << link;
@@ -60,7 +61,7 @@ TEST(LinkTable, EveryRowFindsALinkOfItsKindAndForm) {
             break;
         }
         case Kind::BackupCheck: {
-            const std::string host(HostBeforePath(link, row.m_backupPath));
+            const std::string host(HostBeforePath(link, row.backupPath));
             EXPECT_NE(host, "") << link;
             backupHosts.insert(host);
             break;
@@ -87,7 +88,7 @@ TEST(LinkTable, EveryRowFindsALinkOfItsKindAndForm) {
 
 TEST(LinkTable, FindsTheTextTheTableHolds) {
     for (const LinkRow& row : LinkTable) {
-        EXPECT_EQ(FindLink(row.m_folder, row.m_item), row.m_link);
+        EXPECT_EQ(FindLink(row.folder, row.item), row.link);
     }
 }
 
@@ -101,7 +102,7 @@ TEST(LinkTable, TwoItemsShareTheLinkOfAnother) {
 TEST(LinkTable, HoldsTwelveDistinctLinks) {
     std::set<std::string> links;
     for (const LinkRow& row : LinkTable) {
-        links.insert(row.m_link);
+        links.insert(row.link);
     }
     EXPECT_EQ(links.size(), 12u);
 }
@@ -118,3 +119,4 @@ TEST(LinkTable, PairsInNoRowFindNothing) {
 }
 
 }  // namespace
+}  // namespace links

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A malformed value in links/LinkValues.h must stop the build, with the
+# A malformed value in links/core/LinkValues.h must stop the build, with the
 # constant named. For each case the links folder is copied, one value is
 # replaced, and the link table is compiled with each compiler given (the
 # native one and the cross compiler): it must fail, and every failed check it
@@ -39,11 +39,11 @@ make_copy() {
   mkdir -p "$dir"
   cp -r "$source_dir/links" "$dir/"
   [ -z "$name" ] && return 0
-  write_link_value "$source_dir/links/LinkValues.h" "$dir/links/LinkValues.h" "$name" "$value"
+  write_link_value "$source_dir/links/core/LinkValues.h" "$dir/links/core/LinkValues.h" "$name" "$value"
 }
 
 compile() {
-  "$1" -std=c++17 -fsyntax-only -I "$2" "$2/links/LinkTable.cpp" 2>&1
+  "$1" -std=c++17 -fsyntax-only -I "$2" "$2/links/core/LinkTable.cpp" 2>&1
 }
 
 failures=0

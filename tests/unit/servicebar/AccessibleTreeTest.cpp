@@ -1,6 +1,6 @@
-#include "servicebar/AccessibleTree.h"
-#include "servicebar/BarState.h"
-#include "servicebar/Content.h"
+#include "servicebar/core/ReaderModel.h"
+#include "servicebar/core/BarState.h"
+#include "servicebar/core/Content.h"
 #include "tests/unit/servicebar/FakeMeasure.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "servicebar/Content.h"
-#include "servicebar/Settings.h"
+#include "servicebar/core/Content.h"
+#include "servicebar/core/Settings.h"
 
 #include <gtest/gtest.h>
 

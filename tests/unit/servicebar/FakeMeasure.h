@@ -2,8 +2,8 @@
 // A stand-in for the font: every character is 12 pixels wide and a line is 14
 // pixels high; lines break between any two characters.
 
-#include "servicebar/Geometry.h"
-#include "servicebar/Layout.h"
+#include "servicebar/core/Geometry.h"
+#include "servicebar/core/Layout.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,5 +1,5 @@
-#include "servicebar/BarState.h"
-#include "servicebar/Content.h"
+#include "servicebar/core/BarState.h"
+#include "servicebar/core/Content.h"
 #include "tests/unit/servicebar/FakeMeasure.h"
 
 #include <gtest/gtest.h>

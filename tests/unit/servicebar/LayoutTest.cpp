@@ -1,5 +1,5 @@
-#include "servicebar/Content.h"
-#include "servicebar/Layout.h"
+#include "servicebar/core/Content.h"
+#include "servicebar/core/Layout.h"
 #include "tests/unit/servicebar/FakeMeasure.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "servicebar/BarState.h"
+#include "servicebar/core/BarState.h"
 #include "tests/unit/servicebar/FakeMeasure.h"
 
 #include <gtest/gtest.h>

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "servicebar/ComRef.h"
+#include "common/win32/Handles.h"
 #include "tests/windows/endtoend/RunningVelmora.h"
 
 using namespace harness;
 using namespace endtoend;
-using servicebar::ComRef;
+using win32::ComRef;
 
 namespace {
 

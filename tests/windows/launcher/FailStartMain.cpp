@@ -3,7 +3,7 @@
 // window class asked for was never registered).
 #include <windows.h>
 
-#include "launcher/WinPlatform.h"
+#include "launcher/win32/WinPlatform.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "launcher/WinPlatform.h"
+#include "launcher/win32/WinPlatform.h"
 
 namespace {
 

@@ -1,14 +1,15 @@
 // What openLink hands to the shell: the real window lookup runs, the shell's
 // open service is replaced by a recorder so that no browser starts.
 
-#include "links/LinkTable.h"
-#include "links/ShellCalls.h"
+#include "links/core/LinkTable.h"
+#include "links/win32/ShellCalls.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+namespace links {
 namespace {
 
 constexpr const wchar_t* kIeTitle = L"Microsoft Internet Explorer";
@@ -27,7 +28,7 @@ struct ShellExecuteCall {
 class RecordingShell {
 public:
     RecordingShell() {
-        m_calls.m_shellExecute = [this](HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
+        m_calls.shellExecute = [this](HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
                                         LPCSTR directory, INT show) {
             m_opened.push_back({owner, verb, file, parameters, directory, show});
             // What the real call returns for success; openLink must not care.
@@ -122,7 +123,7 @@ TEST_F(OpenLink, OwnerIsLookedUpAgainForEveryLink) {
 TEST_F(OpenLink, HandsEachLinkUnchangedToTheOpenVerb) {
     std::vector<const char*> links;
     for (const LinkRow& row : LinkTable) {
-        links.push_back(row.m_link);
+        links.push_back(row.link);
     }
     // Characters that any escaping or URL parsing would touch.
     links.push_back("http://a.example/p a?q=%20&r=1#x");
@@ -147,7 +148,7 @@ TEST(OpenLinkOrder, LooksUpTheOwnerByTitleOnlyAndThenOpens) {
     const HWND kFoundWindow = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x1234));
     std::vector<std::string> events;
     ShellCalls calls;
-    calls.m_findWindowEx = [&](HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName) {
+    calls.findWindowEx = [&](HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName) {
         events.push_back("find");
         EXPECT_EQ(parent, nullptr);
         EXPECT_EQ(childAfter, nullptr);
@@ -155,7 +156,7 @@ TEST(OpenLinkOrder, LooksUpTheOwnerByTitleOnlyAndThenOpens) {
         EXPECT_STREQ(windowName, "Microsoft Internet Explorer");
         return kFoundWindow;
     };
-    calls.m_shellExecute = [&](HWND owner, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT) {
+    calls.shellExecute = [&](HWND owner, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT) {
         events.push_back("open");
         EXPECT_EQ(owner, kFoundWindow);
         // A failure (here "file not found") is not acted on.
@@ -166,3 +167,4 @@ TEST(OpenLinkOrder, LooksUpTheOwnerByTitleOnlyAndThenOpens) {
 }
 
 }  // namespace
+}  // namespace links

@@ -1,8 +1,8 @@
 // Drives the real ServiceBar window in-process under Wine: messages in,
 // handler calls and rendered pixels out.
-#include "servicebar/ServiceBar.h"
+#include "servicebar/win32/ServiceBar.h"
 
-#include "servicebar/ComRef.h"
+#include "common/win32/Handles.h"
 #include "tests/windows/harness/OffScreen.h"
 
 #include <commctrl.h>
@@ -87,7 +87,7 @@ protected:
         m_parent = CreateWindowExW(0, L"GlueParent", L"p", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
                                    0, 0, 400, 600, nullptr, nullptr, wc.hInstance, nullptr);
         ASSERT_TRUE(m_parent);
-        m_bar = ServiceBar::Create(m_parent, 0, 0, 300, 485, 1);
+        m_bar = servicebar::ServiceBar::Create(m_parent, 0, 0, 300, 485, 1);
         ASSERT_TRUE(m_bar);
         m_bar->BindItemClick(&Record);
         ShowWindow(m_bar->Hwnd(), SW_SHOWNA);
@@ -119,7 +119,7 @@ protected:
     }
 
     HWND m_parent = nullptr;
-    std::unique_ptr<ServiceBar> m_bar;
+    std::unique_ptr<servicebar::ServiceBar> m_bar;
 };
 
 TEST_F(Glue, FirstFrameShowsFolderZeroInWhiteOnGrey) {
@@ -331,7 +331,7 @@ TEST_F(Glue, DeletingTheBarDestroysItsWindow) {
 // says the new place. So the move is sent again until the bar's hover has
 // stayed on what lies under the new place, ten tries at most; the caller
 // still checks the hover and the cursor the bar chose.
-void RealMove(const ServiceBar& bar, POINT client) {
+void RealMove(const servicebar::ServiceBar& bar, POINT client) {
     POINT p = client;
     ClientToScreen(bar.Hwnd(), &p);
     INPUT in{};
@@ -405,8 +405,8 @@ long StateOf(IAccessible* object, long id) {
     return v.lVal;
 }
 
-servicebar::ComRef<IAccessible> ObjectOf(HWND hwnd, DWORD id) {
-    servicebar::ComRef<IAccessible> object;
+win32::ComRef<IAccessible> ObjectOf(HWND hwnd, DWORD id) {
+    win32::ComRef<IAccessible> object;
     AccessibleObjectFromWindow(hwnd, id, __uuidof(IAccessible), reinterpret_cast<void**>(object.Receive()));
     return object;
 }
@@ -414,7 +414,7 @@ servicebar::ComRef<IAccessible> ObjectOf(HWND hwnd, DWORD id) {
 TEST_F(Glue, AccessibleObjectIsCutLooseWhenTheBarGoes) {
     ComApartment com;
     ASSERT_TRUE(com.Ok());
-    servicebar::ComRef<IAccessible> object = ObjectOf(m_bar->Hwnd(), OBJID_CLIENT);
+    win32::ComRef<IAccessible> object = ObjectOf(m_bar->Hwnd(), OBJID_CLIENT);
     ASSERT_TRUE(object);
     long count = 0;
     ASSERT_EQ(object->get_accChildCount(&count), S_OK);
@@ -448,7 +448,7 @@ TEST_F(Glue, OnlyTheClientObjectIsTheBarsOwn) {
     for (LPARAM id : {static_cast<LPARAM>(OBJID_CLIENT), static_cast<LPARAM>(static_cast<DWORD>(OBJID_CLIENT))}) {
         const LRESULT answer = SendMessageW(m_bar->Hwnd(), WM_GETOBJECT, 0, id);
         ASSERT_GT(answer, 0);
-        servicebar::ComRef<IAccessible> object;
+        win32::ComRef<IAccessible> object;
         ASSERT_EQ(ObjectFromLresult(answer, __uuidof(IAccessible), 0, reinterpret_cast<void**>(object.Receive())),
                   S_OK);
         long count = 0;
@@ -460,9 +460,9 @@ TEST_F(Glue, OnlyTheClientObjectIsTheBarsOwn) {
         EXPECT_EQ(SendMessageW(m_bar->Hwnd(), WM_GETOBJECT, 0, other), 0) << other;
     }
     // The client object's parent is the system's object of the bar window.
-    servicebar::ComRef<IAccessible> client = ObjectOf(m_bar->Hwnd(), OBJID_CLIENT);
+    win32::ComRef<IAccessible> client = ObjectOf(m_bar->Hwnd(), OBJID_CLIENT);
     ASSERT_TRUE(client);
-    servicebar::ComRef<IDispatch> parent;
+    win32::ComRef<IDispatch> parent;
     EXPECT_EQ(client->get_accParent(parent.Receive()), S_OK);
     EXPECT_TRUE(parent);
 }
@@ -485,7 +485,7 @@ void CALLBACK RecordWinEvent(HWINEVENTHOOK, DWORD event, HWND, LONG idObject, LO
 TEST_F(Glue, WinEventsComeOnceTheStateHasChanged) {
     ComApartment com;
     ASSERT_TRUE(com.Ok());
-    servicebar::ComRef<IAccessible> object = ObjectOf(m_bar->Hwnd(), OBJID_CLIENT);
+    win32::ComRef<IAccessible> object = ObjectOf(m_bar->Hwnd(), OBJID_CLIENT);
     ASSERT_TRUE(object);
     std::vector<Raised> raised;
     g_raised = &raised;

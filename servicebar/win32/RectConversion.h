@@ -1,0 +1,12 @@
+#pragma once
+// The bar's plain geometry as the Win32 calls take it.
+
+#include "servicebar/core/Geometry.h"
+
+#include <windows.h>
+
+namespace servicebar {
+
+inline RECT ToRECT(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+
+}  // namespace servicebar
