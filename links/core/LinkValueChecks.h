@@ -1,8 +1,8 @@
 #pragma once
 // Stops the build when a value in links/core/LinkValues.h breaks its form, naming
 // the constant: a maker who edits the links and only builds learns it at
-// once, not from a student whose click leads nowhere. The README's "Your own
-// links (for makers)" section shows each form.
+// once, not from a student whose click leads nowhere. docs/links.md shows
+// each form.
 
 #include "links/core/LinkForms.h"
 #include "links/core/LinkValues.h"

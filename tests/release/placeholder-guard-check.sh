@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # scripts/release refuses while links/core/LinkValues.h holds placeholder links,
-# names each one, links/core/LinkValues.h and the README section, and goes ahead
+# names each one, links/core/LinkValues.h and the page "Your own links", and goes ahead
 # with a maker's own links or with --allow-placeholders. It runs with
 # --check, which stops after the guards, in small copies of what it reads.
 #
@@ -63,7 +63,7 @@ check() {
   if [ "$expect" = refused ]; then
     [ "$status" -ne 0 ] || problem="it was not refused"
     grep -q 'links/core/LinkValues.h' <<<"$output" || problem="$problem; links/core/LinkValues.h is not named"
-    grep -q 'Your own links' <<<"$output" || problem="$problem; the README section is not named"
+    grep -q 'Your own links' <<<"$output" || problem="$problem; the page "Your own links" is not named"
   else
     [ "$status" -eq 0 ] || problem="it was refused"
   fi
@@ -94,7 +94,7 @@ check "own links but the placeholder shop" refused "kShopLink" "" -- "${own_link
   "kShopLink=http://maker_shop.taobao.com"
 check "own links but QQ number 0" refused "kQqChatLink" "" -- "${own_links[@]}" \
   "kQqChatLink=http://wpa.qq.com/msgrd?v=3&uin=0&site=qq&menu=yes"
-check "own links but the README's example mailbox" refused "kMailLink" "" -- "${own_links[@]}" \
+check "own links but the example mailbox of docs/links.md" refused "kMailLink" "" -- "${own_links[@]}" \
   "kMailLink=mailto:service@example.com"
 
 # A value the guard cannot read is not waved through.

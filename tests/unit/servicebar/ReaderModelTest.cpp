@@ -75,7 +75,7 @@ TEST_P(ChildrenInReadingOrder, HeadersThenTheOpenFoldersItemsThenTheHeadersBelow
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    AccessibleTree, ChildrenInReadingOrder,
+    ReaderModel, ChildrenInReadingOrder,
     ::testing::Values(
         ReadingOrder{0, {u"万方论文检测", u"开始检测", u"备用检测", u"维普论文检测", u"知网期刊论文检测",
                          u"知网VIP论文检测", u"联系我们", u"失效反馈"}},
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingOrder{5, {u"万方论文检测", u"维普论文检测", u"知网期刊论文检测", u"知网VIP论文检测", u"联系我们",
                          u"失效反馈", u"在线反馈", u"邮件反馈"}}));
 
-TEST(AccessibleTree, LocationsAreWhereTheMouseHitsEachChild) {
+TEST(ReaderModel, LocationsAreWhereTheMouseHitsEachChild) {
     for (int32_t open : {0, 3, 5}) {
         SCOPED_TRACE("open folder " + std::to_string(open));
         BarState bar = NewBar();
@@ -113,7 +113,7 @@ TEST(AccessibleTree, LocationsAreWhereTheMouseHitsEachChild) {
     }
 }
 
-TEST(AccessibleTree, BareGroundAndTheArrowsAreTheBarItself) {
+TEST(ReaderModel, BareGroundAndTheArrowsAreTheBarItself) {
     // Ten items in a short bar: the down arrow shows.
     BarFolder many{u"many", u"many", 0, {}};
     for (int i = 0; i < 10; ++i) many.items.push_back(BarItem{u"x", u"x", 0});
@@ -125,7 +125,7 @@ TEST(AccessibleTree, BareGroundAndTheArrowsAreTheBarItself) {
     EXPECT_EQ(AccessibleHitTest(bar, children, Point{20, 74}), kAccessibleSelf);
 }
 
-TEST(AccessibleTree, ItemsScrolledOutOfSightAreOffscreenWithoutAnAction) {
+TEST(ReaderModel, ItemsScrolledOutOfSightAreOffscreenWithoutAnAction) {
     BarFolder many{u"many", u"many", 0, {}};
     for (int i = 0; i < 10; ++i) many.items.push_back(BarItem{u"x", u"x", 0});
     BarState bar({many, BarFolder{u"few", u"few", 0, {BarItem{u"a", u"a", 0}}}}, ServiceSettings(), Size{300, 200},
@@ -156,7 +156,7 @@ struct Fixture {
     Point At(Element e) const { return Centre(ChildOf(Children(), e).location); }
 };
 
-TEST(AccessibleTree, HotTrackingAndSelectionFollowWhatIsDrawn) {
+TEST(ReaderModel, HotTrackingAndSelectionFollowWhatIsDrawn) {
     Fixture f;
     f.bar.Move(f.At(ItemElement(1)));
     EXPECT_TRUE(f.StatesOf(ItemElement(1)).hotTracked);
@@ -188,7 +188,7 @@ TEST(AccessibleTree, HotTrackingAndSelectionFollowWhatIsDrawn) {
     EXPECT_TRUE(f.StatesOf(ItemElement(0)).selected);
 }
 
-TEST(AccessibleTree, ItemDefaultActionIsACompletedClick) {
+TEST(ReaderModel, ItemDefaultActionIsACompletedClick) {
     for (int32_t item : {0, 1}) {
         SCOPED_TRACE("item " + std::to_string(item));
         BarState clicked = NewBar();
@@ -228,7 +228,7 @@ TEST(AccessibleTree, ItemDefaultActionIsACompletedClick) {
     }
 }
 
-TEST(AccessibleTree, ItemDefaultActionLeavesThePointersHighlightAsAClickWould) {
+TEST(ReaderModel, ItemDefaultActionLeavesThePointersHighlightAsAClickWould) {
     // The pointer elsewhere: it still lights the item up when it comes.
     Fixture away;
     away.bar.Move(away.At(HeaderElement(3)));
@@ -251,7 +251,7 @@ TEST(AccessibleTree, ItemDefaultActionLeavesThePointersHighlightAsAClickWould) {
     EXPECT_EQ(on.bar.LookOfItem(0), ItemLook::Hover);
 }
 
-TEST(AccessibleTree, HeaderDefaultActionIsAClickOnIt) {
+TEST(ReaderModel, HeaderDefaultActionIsAClickOnIt) {
     BarState clicked = NewBar();
     BarState activated = NewBar();
     const Point p = Centre(clicked.View().headers[4]);
@@ -273,7 +273,7 @@ TEST(AccessibleTree, HeaderDefaultActionIsAClickOnIt) {
     EXPECT_TRUE(ChildOf(AccessibleChildren(activated), HeaderElement(4)).states.expanded);
 }
 
-TEST(AccessibleTree, TheOpenFoldersHeaderHasNoActionWhileTheBarIsStill) {
+TEST(ReaderModel, TheOpenFoldersHeaderHasNoActionWhileTheBarIsStill) {
     Fixture f;
     const int32_t id = IdOf(f.bar, HeaderElement(0));
     EXPECT_TRUE(AccessibleChildAt(f.Children(), id)->defaultAction.empty());
@@ -284,7 +284,7 @@ TEST(AccessibleTree, TheOpenFoldersHeaderHasNoActionWhileTheBarIsStill) {
     EXPECT_EQ(f.bar.OpenFolder(), 0);
 }
 
-TEST(AccessibleTree, WhileSlidingItemsAreUnavailableAndHeadersActAsClicksDo) {
+TEST(ReaderModel, WhileSlidingItemsAreUnavailableAndHeadersActAsClicksDo) {
     Fixture f;
     DoAccessibleDefaultAction(f.bar, IdOf(f.bar, HeaderElement(5)));
     ASSERT_TRUE(f.bar.Slide());
@@ -311,7 +311,7 @@ TEST(AccessibleTree, WhileSlidingItemsAreUnavailableAndHeadersActAsClicksDo) {
     EXPECT_EQ(f.bar.Slide()->to, 0);
 }
 
-TEST(AccessibleTree, UnknownChildIdsDoNothing) {
+TEST(ReaderModel, UnknownChildIdsDoNothing) {
     Fixture f;
     const int32_t count = static_cast<int32_t>(f.Children().size());
     for (int32_t id : {-1, 0, count + 1, 1000}) {
@@ -336,7 +336,7 @@ Said Announced(BarState& bar, Change change) {
     return AnnouncementsBetween(before, AccessibleChildren(bar));
 }
 
-TEST(AccessibleTree, HoverAnnouncesTheStateOfWhatGainsAndLosesTheHighlight) {
+TEST(ReaderModel, HoverAnnouncesTheStateOfWhatGainsAndLosesTheHighlight) {
     Fixture f;
     const Point item1 = f.At(ItemElement(1));
     EXPECT_EQ(Announced(f.bar, [&] { f.bar.Move(item1); }), (Said{{kState, 3}}));
@@ -346,7 +346,7 @@ TEST(AccessibleTree, HoverAnnouncesTheStateOfWhatGainsAndLosesTheHighlight) {
     EXPECT_EQ(Announced(f.bar, [&] { f.bar.Leave(); }), (Said{{kState, 8}}));
 }
 
-TEST(AccessibleTree, SelectionIsAnnouncedOnTheNewlySelectedItem) {
+TEST(ReaderModel, SelectionIsAnnouncedOnTheNewlySelectedItem) {
     Fixture f;
     const Point item0 = f.At(ItemElement(0));
     f.bar.Move(item0);
@@ -359,7 +359,7 @@ TEST(AccessibleTree, SelectionIsAnnouncedOnTheNewlySelectedItem) {
     EXPECT_EQ(Announced(f.bar, [&] { DoAccessibleDefaultAction(f.bar, 3); }), (Said{{kState, 2}, {kSelection, 3}}));
 }
 
-TEST(AccessibleTree, OpeningAFolderReordersAndAnnouncesBothHeadersOnceLanded) {
+TEST(ReaderModel, OpeningAFolderReordersAndAnnouncesBothHeadersOnceLanded) {
     Fixture f;
     // The slide starts: only the items change, as they stop answering clicks.
     EXPECT_EQ(Announced(f.bar, [&] { DoAccessibleDefaultAction(f.bar, IdOf(f.bar, HeaderElement(2))); }),
