@@ -19,8 +19,8 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBO
 constexpr int kIconSize = 48;
 
 win32::UniqueIcon LoadProgramIcon(HINSTANCE instance) {
-    return win32::UniqueIcon(static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_VELMORA), IMAGE_ICON,
-                                                    kIconSize, kIconSize, LR_DEFAULTCOLOR)));
+    return win32::UniqueIcon(static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(IDI_VELMORA), IMAGE_ICON, kIconSize, kIconSize, LR_DEFAULTCOLOR)));
 }
 
 bool IsModifierDown(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
@@ -42,7 +42,8 @@ std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance, Lifecycle& li
 bool MainWindow::Build() {
     const WindowPlacement place = CentredPlacement(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                                                    kWidth, kHeight);
-    if (!CreateOwnWindow(m_instance, kStyle, kCaption, place.x, place.y, place.width, place.height, nullptr, nullptr)) {
+    if (!CreateOwnWindow(m_instance, kStyle, kCaption, place.x, place.y, place.width, place.height, nullptr,
+                         nullptr)) {
         return false;
     }
     // Creation clamps a window to what fits the screen (a 480-pixel-high

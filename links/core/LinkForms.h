@@ -1,6 +1,7 @@
 #pragma once
-// The forms a maker's link values must keep (docs/links.md lists them). The program hands each link to the desktop exactly as
-// written, so a value that strays is a link that breaks on the user's machine.
+// The forms a maker's link values must keep (docs/links.md lists them). The
+// program hands each link to the desktop exactly as written, so a value that
+// strays is a link that breaks on the user's machine.
 // constexpr, so that the build itself checks links/core/LinkValues.h
 // (links/core/LinkValueChecks.h) and the unit tests check these rules with the
 // same code.

@@ -318,8 +318,8 @@ HRESULT AccessibleObject::accHitTest(long x, long y, VARIANT* child) {
     if (!m_host) return CO_E_OBJNOTCONNECTED;
     POINT p{x, y};
     RECT client{};
-    if (!ScreenToClient(m_host->HostWindow(), &p) || !GetClientRect(m_host->HostWindow(), &client) || !PtInRect(&client, p))
-        return S_FALSE;
+    const HWND bar = m_host->HostWindow();
+    if (!ScreenToClient(bar, &p) || !GetClientRect(bar, &client) || !PtInRect(&client, p)) return S_FALSE;
     const BarState& state = m_host->HostState();
     SetLong(child, AccessibleHitTest(state, AccessibleChildren(state), Point{p.x, p.y}));
     return S_OK;
