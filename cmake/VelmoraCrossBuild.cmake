@@ -14,6 +14,7 @@ function(velmora_cross_build name binary_dir toolchain test_suffix)
                -DCMAKE_BUILD_TYPE=Release
                -DBUILD_TESTING=${BUILD_TESTING}
                -DVELMORA_TEST_SUFFIX=${test_suffix}
+               -DVELMORA_LANES_DIR=${VELMORA_LANES_DIR}
     BUILD_ALWAYS ON
     INSTALL_COMMAND "")
 endfunction()
