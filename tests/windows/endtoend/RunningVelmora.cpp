@@ -12,7 +12,6 @@ namespace {
 // A column left of every label and right of the item area's edge line: only
 // headers and bare ground ever show there.
 constexpr int kHeaderProbeX = 20;
-constexpr DWORD kStillForMs = 200;
 constexpr wchar_t kTooltipClass[] = L"tooltips_class32";
 // A corner of the desktop, far from the window, which opens in the middle.
 constexpr POINT kPointerHome{8, 8};
@@ -64,30 +63,19 @@ void RunningVelmora::Park() const {
 }
 
 ScreenImage RunningVelmora::StillPicture() {
+    const ULONGLONG left = GetTickCount64();
     Park();
     // Wine looks for the pointer having left a window only on a timer of the
-    // hover time, so a highlight can outlast a short stillness by that much.
-    UINT hoverMs = 400;
-    SystemParametersInfoW(SPI_GETMOUSEHOVERTIME, 0, &hoverMs, 0);
-    Settle(hoverMs + 100);
+    // hover time, so a highlight can outlast a short stillness by that much:
+    // the hover time from when the pointer left, and a paint.
+    const ULONGLONG seen = left + HoverTimeMs() + 100;
+    const ULONGLONG now = GetTickCount64();
+    if (now < seen) Settle(static_cast<DWORD>(seen - now));
     return SteadyPicture();
 }
 
 ScreenImage RunningVelmora::SteadyPicture() const {
-    ScreenImage last = CaptureBar();
-    ULONGLONG since = GetTickCount64();
-    WaitUntil(
-        [&] {
-            ScreenImage now = CaptureBar();
-            if (!now.SameAs(last) || ShowingTooltip()) {
-                last = std::move(now);
-                since = GetTickCount64();
-                return false;
-            }
-            return GetTickCount64() - since >= kStillForMs;
-        },
-        8000);
-    return last;
+    return WaitForStill([&] { return CaptureBar(); }, [&] { return ShowingTooltip() != nullptr; });
 }
 
 bool RunningVelmora::Open(int32_t folder) {
@@ -123,8 +111,8 @@ HWND RunningVelmora::ShowingTooltip() const {
 std::vector<std::string> RunningVelmora::HandoversOf(const std::function<void()>& action, const ItemFacts& barrier) {
     ClearHandovers();
     action();
-    // Far enough from the action's last click that the two cannot make a double-click.
-    Settle(GetDoubleClickTime() + 100);
+    // Not a double-click with the action's last click.
+    NoDoubleClickWith(ItemPoint(barrier));
     Click(barrier);
     std::vector<std::string> lines;
     const bool arrived = WaitUntil(
@@ -133,8 +121,9 @@ std::vector<std::string> RunningVelmora::HandoversOf(const std::function<void()>
             return std::find(lines.begin(), lines.end(), barrier.link) != lines.end();
         },
         10000);
-    // The handler starts one process per link; give a late writer a moment.
-    Settle(300);
+    // The handler starts one recorder per link, and one started earlier may
+    // write after the barrier's: until every one has ended.
+    WaitForRecordersToEnd();
     lines = ReadHandovers();
     const auto at = std::find(lines.begin(), lines.end(), barrier.link);
     if (!arrived || at == lines.end()) {

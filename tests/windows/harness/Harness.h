@@ -51,13 +51,13 @@ private:
     PROCESS_INFORMATION m_info{};
 };
 
-// Waits, pumping this thread's messages, until `done` or the timeout.
-bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
-void Settle(DWORD ms = 150);
-
 // ---- real input ----
+// Each waits for what it set off: a move until the pointer rests where it was
+// sent (Wine and X agree on it), a press, release or key until the window that
+// took it is idle again (WaitForIdle).
 enum class Button { Left, Right };
 void MoveMouse(int x, int y);  // screen coordinates
+// A press and a release where the pointer is: where MoveMouse put it.
 void MouseDown(Button button = Button::Left);
 void MouseUp(Button button = Button::Left);
 void Click(int x, int y, Button button = Button::Left);
@@ -77,6 +77,11 @@ void SendMouseNow(DWORD flags, int x, int y, DWORD data = 0);
 void SendKeyNow(WORD vk, bool up);
 // Brings `hwnd` to the foreground the way a user would: a click on its title bar.
 void ActivateByTitleBar(HWND hwnd);
+// Waits until a left press at `at` (screen coordinates) cannot make a
+// double-click with the last one this process sent: at once where it is
+// outside the double-click rectangle around it, else once the double-click
+// time has passed.
+void NoDoubleClickWith(POINT at);
 
 // ---- windows of other processes ----
 // The visible top-level window of that class that process `processId` owns,
@@ -122,6 +127,32 @@ private:
     std::vector<uint8_t> m_rgb;
 };
 
+// ---- waiting for what is expected ----
+// Waits, pumping this thread's messages, until `done` or the timeout,
+// asking every `intervalMs`.
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000, DWORD intervalMs = 20);
+// A fixed wait: only where it shows that something does NOT happen, as long
+// as the figure it stands for (the double-click time, the hover time).
+void Settle(DWORD ms);
+// The time the pointer must rest for a hover; Wine also looks for the pointer
+// having left a window on a timer of this length.
+UINT HoverTimeMs();
+// Waits until the thread of `window` has taken every message and input event
+// queued for it so far and handled what they started (short of timers);
+// false if the window is gone or its thread never got there.
+bool WaitForIdle(HWND window, DWORD timeoutMs = 5000);
+// How long a picture must stay the same to count as still: ten steps of a
+// slide (20 ms each), and four times the longest Wine holds a painted frame
+// back from the screen (50 ms, for a thread that never waits).
+constexpr DWORD kStillForMs = 200;
+// Captures with `capture` until it gives the same picture for kStillForMs
+// while `unsettled` (if given) stays false; the last picture.
+ScreenImage WaitForStill(const std::function<ScreenImage()>& capture, const std::function<bool()>& unsettled,
+                         DWORD timeoutMs = 8000);
+// Waits until `window` has painted all it had to and its picture on the
+// screen has stayed still; false if the window is gone.
+bool WaitForPicture(HWND window, DWORD timeoutMs = 8000);
+
 // ---- the desktop's link handler ----
 // The recorder writes each link it is handed as one line of this file.
 std::wstring HandoverLog();
@@ -129,5 +160,8 @@ void ClearHandovers();
 std::vector<std::string> ReadHandovers();
 // Waits until at least `count` links have arrived; returns what arrived.
 std::vector<std::string> WaitForHandovers(size_t count, DWORD timeoutMs = 8000);
+// Waits until no recorder runs: every link handed over so far is in the log.
+// (A program hands a link over by starting the recorder, before it returns.)
+bool WaitForRecordersToEnd(DWORD timeoutMs = 10000);
 
 }  // namespace harness
