@@ -292,7 +292,7 @@ TEST_F(Accessibility, DefaultActionsOpenEveryFolderAndEveryLink) {
                 << "the label did not turn yellow";
             EXPECT_TRUE(StateOf(m_object.Get(), id) & STATE_SYSTEM_SELECTED);
             // One action, one link: nothing more comes.
-            Settle(300);
+            WaitForRecordersToEnd();
             EXPECT_EQ(ReadHandovers().size(), 1u);
         }
     }
@@ -303,7 +303,8 @@ TEST_F(Accessibility, TheOpenFoldersHeaderHasNoActionAndChangesNothing) {
     const long header = HeaderId(m_object.Get(), 0);
     ASSERT_NE(header, 0);
     EXPECT_EQ(m_object->accDoDefaultAction(Child(header)), DISP_E_MEMBERNOTFOUND);
-    Settle(300);
+    // Whatever the action set off has been handled.
+    WaitForIdle(m_velmora.Bar());
     EXPECT_EQ(PictureDifference(before, m_velmora.StillPicture(), "open-header-action"), "");
     EXPECT_TRUE(StateOf(m_object.Get(), header) & STATE_SYSTEM_EXPANDED);
 
@@ -362,7 +363,7 @@ TEST(LoadOnFirstUse, EachLibraryWaitsForWhatNeedsIt) {
     const ItemFacts& item = Item(0, 0);
     const POINT on = velmora.ItemPoint(item);
     MoveMouse(on.x, on.y);
-    Settle(300);
+    WaitForIdle(velmora.Bar());
     expect("after a hover", &Loaded::afterHover);
 
     ClearHandovers();

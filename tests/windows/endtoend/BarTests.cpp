@@ -211,7 +211,9 @@ TEST(ItemClick, TheClickedLabelTurnsBlueWhenThePointerMovesWithinIt) {
     MoveMouse(on.x, on.y);
     Click(on.x, on.y);
     EXPECT_TRUE(looks(kYellow)) << "the clicked label is not yellow";
-    Settle(500);
+    // At rest: Wine looks at the pointer again on a timer of the hover time,
+    // and a tick of it must not take the yellow away.
+    Settle(HoverTimeMs() + 100);
     EXPECT_TRUE(looks(kYellow)) << "the label went from yellow with the pointer at rest";
     MoveMouse(on.x + 2, on.y);
     EXPECT_TRUE(looks(kBlue)) << "the label stayed yellow after the pointer moved within it";
@@ -293,9 +295,8 @@ TEST(PressOnItem, ReleasedAnywhereElseRaisesNothingAndBackOnTheItemRaisesOnce) {
                 MouseDown();
                 const POINT off = c.where(velmora);
                 MoveMouse(off.x, off.y);
-                Settle(200);
                 // Held, the pressed label keeps its look and nothing else reacts.
-                const ScreenImage held = velmora.CaptureBar();
+                const ScreenImage held = velmora.SteadyPicture();
                 stayedBlue = held.Count(kBlue, pressed.labelBox) > 20;
                 othersQuiet = held.Count(kBlue) == held.Count(kBlue, pressed.labelBox);
                 if (c.backOntoTheItemFirst) MoveMouse(on.x, on.y);
@@ -381,11 +382,13 @@ TEST(RightButton, ShowsNoMenuAndChangesNothing) {
         [&] {
             for (const POINT p : targets) {
                 MoveMouse(p.x, p.y);
+                // A menu would open while the press or the release is handled,
+                // and each returns only once the bar's thread is idle again.
                 MouseDown(Button::Right);
-                EXPECT_FALSE(WaitUntil([&] { return velmora.WindowsButTooltips() != windows; }, 500))
+                EXPECT_EQ(velmora.WindowsButTooltips(), windows)
                     << "a window came up on the right press at " << p.x << ", " << p.y;
                 MouseUp(Button::Right);
-                EXPECT_FALSE(WaitUntil([&] { return velmora.WindowsButTooltips() != windows; }, 700))
+                EXPECT_EQ(velmora.WindowsButTooltips(), windows)
                     << "a window came up on the right release at " << p.x << ", " << p.y;
             }
             EXPECT_EQ(PictureDifference(before, velmora.StillPicture(), "right-button"), "")

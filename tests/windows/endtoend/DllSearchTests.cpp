@@ -103,7 +103,7 @@ TEST(DllSearch, APlantedDllBesideTheProgramIsNeverLoaded) {
                 control.Process().WaitForExit(3000, &code);
             }
         }
-        Settle(300);
+        WaitForRecordersToEnd();
         const std::string loaded = folder.Loaded();
         ASSERT_NE(loaded, "")
             << "Wine loaded no planted DLL even for a program that does not narrow its DLL search: "
@@ -121,6 +121,6 @@ TEST(DllSearch, APlantedDllBesideTheProgramIsNeverLoaded) {
         EXPECT_EQ(handed, std::vector<std::string>{item.link});
         EXPECT_EQ(velmora.CloseWithEscape(), 0u);
     }
-    Settle(300);
+    WaitForRecordersToEnd();
     EXPECT_EQ(folder.Loaded(), "");
 }

@@ -107,7 +107,9 @@ TEST(Faults, ACancelledLogOffLeavesTheWindowRunning) {
     ASSERT_NE(SendMessageTimeoutW(velmora.Window(), WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000,
                                   &answer),
               0);
-    Settle(500);
+    // Had the program taken the end of the session for a quit, its window
+    // would be gone before it could paint again.
+    EXPECT_TRUE(WaitForIdle(velmora.Window())) << "the window did not come back to its loop";
     EXPECT_TRUE(velmora.Process().IsRunning());
     EXPECT_TRUE(IsWindowVisible(velmora.Window()));
     ASSERT_TRUE(velmora.Open(3)) << "the bar stopped working";
@@ -170,7 +172,8 @@ TEST_P(QuitDuringAnInnerLoop, EndsWithExitCodeZeroShowingNothing) {
         // stays. Either is fine as long as the window then still answers and
         // closes as always.
         PostThreadMessageW(GetWindowThreadProcessId(velmora.Window(), nullptr), WM_QUIT, 0, 0);
-        Settle(1000);
+        // Until the loop has taken the request: a quit request is taken before painting.
+        WaitForIdle(velmora.Window());
         if (c.loop == InnerLoop::Moving) {
             MouseUp();
         } else {
@@ -228,7 +231,7 @@ TEST(Faults, AHandlerSlowToStartLeavesTheWindowAnswering) {
     RecordProperty("answered_after_ms", std::to_string(answeredAfter));
 
     EXPECT_EQ(WaitForHandovers(1, kSlowHandlerMs + 8000), std::vector<std::string>{clicked.link});
-    Settle(500);
+    WaitForRecordersToEnd(kSlowHandlerMs + 8000);
     EXPECT_EQ(ReadHandovers(), std::vector<std::string>{clicked.link});
     EXPECT_EQ(velmora.WindowsButTooltips(), std::vector<HWND>{velmora.Window()});
     EXPECT_EQ(velmora.CloseWithEscape(), 0u);

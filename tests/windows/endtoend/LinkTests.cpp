@@ -140,10 +140,7 @@ TEST_P(NoHandler, TheProgramShowsNothingOfItsOwnAndKeepsWorking) {
     const std::vector<HWND> allBefore = VisibleTopLevelWindows();
 
     ClearHandovers();
-    for (const ItemFacts& item : c.clicked) {
-        velmora.Click(item);
-        Settle(GetDoubleClickTime() + 100);
-    }
+    for (const ItemFacts& item : c.clicked) velmora.Click(item);
     // The window still answers the pointer, which it can only do once it is
     // done with the clicks: a label the pointer comes onto turns blue.
     const ItemFacts& hovered = c.clicked.front();
@@ -153,8 +150,8 @@ TEST_P(NoHandler, TheProgramShowsNothingOfItsOwnAndKeepsWorking) {
     MoveMouse(on.x, on.y);
     EXPECT_TRUE(WaitUntil([&] { return velmora.CaptureBar().Count(kBlue, hovered.labelBox) > 20; }, 5000))
         << "the window stopped answering";
-    // Give the desktop time to show whatever it shows.
-    Settle(1500);
+    // Until whatever the desktop started for the clicks has ended.
+    WaitForProcessesStartedBy(velmora.Process().Id());
     EXPECT_EQ(ReadHandovers(), Lines{}) << "a link reached a handler that is not there";
 
     const std::vector<HWND> ownAfter = velmora.WindowsButTooltips();

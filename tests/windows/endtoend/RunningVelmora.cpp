@@ -111,8 +111,6 @@ HWND RunningVelmora::ShowingTooltip() const {
 std::vector<std::string> RunningVelmora::HandoversOf(const std::function<void()>& action, const ItemFacts& barrier) {
     ClearHandovers();
     action();
-    // Not a double-click with the action's last click.
-    NoDoubleClickWith(ItemPoint(barrier));
     Click(barrier);
     std::vector<std::string> lines;
     const bool arrived = WaitUntil(

@@ -57,7 +57,10 @@ private:
 // took it is idle again (WaitForIdle).
 enum class Button { Left, Right };
 void MoveMouse(int x, int y);  // screen coordinates
-// A press and a release where the pointer is: where MoveMouse put it.
+// A press and a release where the pointer is: where MoveMouse put it. A left
+// press (here, in Click, ClickNow and DoubleClick) is never the second press
+// of a double-click with the one before: it waits where it has to
+// (NoDoubleClickWith).
 void MouseDown(Button button = Button::Left);
 void MouseUp(Button button = Button::Left);
 void Click(int x, int y, Button button = Button::Left);
@@ -163,5 +166,8 @@ std::vector<std::string> WaitForHandovers(size_t count, DWORD timeoutMs = 8000);
 // Waits until no recorder runs: every link handed over so far is in the log.
 // (A program hands a link over by starting the recorder, before it returns.)
 bool WaitForRecordersToEnd(DWORD timeoutMs = 10000);
+// Waits until no process that process `processId` started still runs (the
+// handlers of what it handed to the desktop, for one).
+bool WaitForProcessesStartedBy(DWORD processId, DWORD timeoutMs = 10000);
 
 }  // namespace harness

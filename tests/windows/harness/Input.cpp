@@ -147,8 +147,10 @@ void SendButtonAt(DWORD flags, POINT at) {
 
 // Sends a button where the pointer is, and waits until the window that
 // took it has handled it: a drag that follows must find the capture it set.
+// A left press is a press of its own, never the second of a double-click.
 void SendButton(DWORD flags) {
     const POINT at = PointerNow();
+    if (flags & MOUSEEVENTF_LEFTDOWN) NoDoubleClickWith(at);
     SendButtonAt(flags, at);
     WaitForIdle(MouseTarget(at));
 }
@@ -194,6 +196,7 @@ void DoubleClick(int x, int y) {
     MoveMouse(x, y);
     // Both clicks well inside the double-click time, as a quick hand makes them.
     const POINT at{x, y};
+    NoDoubleClickWith(at);
     SendButtonAt(MOUSEEVENTF_LEFTDOWN, at);
     SendButtonAt(MOUSEEVENTF_LEFTUP, at);
     Sleep(30);
@@ -208,6 +211,7 @@ void ClickNow(int x, int y) {
     // position can move Wine's pointer back between the move and the press,
     // and a press without a place would land there instead.
     const DWORD flags[3] = {0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+    NoDoubleClickWith(POINT{x, y});
     INPUT in[3] = {};
     for (size_t i = 0; i < 3; ++i) {
         in[i].type = INPUT_MOUSE;

@@ -100,15 +100,16 @@ bool WaitForPicture(HWND window, DWORD timeoutMs) {
 
 namespace {
 
-// Whether a process of that program file name runs in this Wine.
-bool ProgramRuns(const wchar_t* fileName) {
+// Whether a process that `matches` runs in this Wine; true when that cannot
+// be told.
+bool AnyProcess(const std::function<bool(const PROCESSENTRY32W&)>& matches) {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return true;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
     bool found = false;
     for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry)) {
-        found = lstrcmpiW(entry.szExeFile, fileName) == 0;
+        found = matches(entry);
     }
     CloseHandle(snapshot);
     return found;
@@ -117,7 +118,15 @@ bool ProgramRuns(const wchar_t* fileName) {
 }  // namespace
 
 bool WaitForRecordersToEnd(DWORD timeoutMs) {
-    return WaitUntil([] { return !ProgramRuns(L"recorder.exe"); }, timeoutMs, 10);
+    return WaitUntil(
+        [] { return !AnyProcess([](const PROCESSENTRY32W& p) { return lstrcmpiW(p.szExeFile, L"recorder.exe") == 0; }); },
+        timeoutMs, 10);
+}
+
+bool WaitForProcessesStartedBy(DWORD processId, DWORD timeoutMs) {
+    return WaitUntil(
+        [&] { return !AnyProcess([&](const PROCESSENTRY32W& p) { return p.th32ParentProcessID == processId; }); },
+        timeoutMs, 10);
 }
 
 }  // namespace harness

@@ -82,8 +82,8 @@ TEST(FailedStart, ShowsAStopMessageWithOneOkAndEndsWithMinusOne) {
     }
     EXPECT_NE(std::wstring(text).find(L"无法启动"), std::wstring::npos);
 
-    // The program waits for the user.
-    Settle(500);
+    // The program waits for the user: its thread comes to rest in the box.
+    EXPECT_TRUE(WaitForIdle(box));
     EXPECT_TRUE(program->IsRunning());
     SetForegroundWindow(box);
     PressKey(VK_RETURN);

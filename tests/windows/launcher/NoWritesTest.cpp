@@ -98,8 +98,8 @@ TEST(NoWrites, ARunLeavesFilesAndRegistryAsTheyWere) {
         PressKey(VK_ESCAPE);
         DWORD code = 0;
         ASSERT_TRUE(warmUp->WaitForExit(10000, &code));
+        WaitForProcessesStartedBy(warmUp->Id());
     }
-    Settle(500);
     const Snapshot before = TakeSnapshot();
 
     auto program = Program::StartVelmora(L"--some argument");
@@ -109,7 +109,7 @@ TEST(NoWrites, ARunLeavesFilesAndRegistryAsTheyWere) {
     RECT r{};
     GetWindowRect(window, &r);
     Click(r.left + 150, r.bottom - 40);
-    Settle(800);
+    WaitForPicture(window);
     MoveMouse(r.left + 100, r.top + 10);
     MouseDown();
     MoveMouse(r.left + 160, r.top + 60);
@@ -118,7 +118,8 @@ TEST(NoWrites, ARunLeavesFilesAndRegistryAsTheyWere) {
     DWORD code = 0;
     ASSERT_TRUE(program->WaitForExit(10000, &code));
     EXPECT_EQ(code, 0u);
-    Settle(500);
+    // The program has ended; what it started (nothing, here) has too.
+    WaitForProcessesStartedBy(program->Id());
 
     const Snapshot after = TakeSnapshot();
     EXPECT_EQ(Differences(before, after), "");

@@ -149,7 +149,8 @@ ScreenImage CaptionIcon(HWND hwnd) {
     } else {
         ActivateByTitleBar(hwnd);
     }
-    Settle(200);
+    // The caption drawn anew as active, and on the screen.
+    WaitForPicture(hwnd);
     const int top = r.top + GetSystemMetrics(SM_CYDLGFRAME);
     return ScreenImage::Capture(RECT{r.left, top, r.left + 26, top + GetSystemMetrics(SM_CYCAPTION)});
 }
@@ -267,7 +268,12 @@ INSTANTIATE_TEST_SUITE_P(
                       GetWindowRect(w, &rect);
                       Click(rect.left + GetSystemMetrics(SM_CXDLGFRAME) + GetSystemMetrics(SM_CXSMICON) / 2 + 1,
                             rect.top + GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2);
-                      Settle(300);
+                      WaitUntil([&] {
+                          GUITHREADINFO info{};
+                          info.cbSize = sizeof info;
+                          return GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &info) &&
+                                 (info.flags & GUI_INMENUMODE) != 0;
+                      });
                       PressKey('C');
                   }},
         CloseCase{"CloseButton",
@@ -284,14 +290,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Window, EscapeWithAModifierDoesNotClose) {
     Running r = StartVelmora();
     ASSERT_TRUE(r.window);
+    // A close would be done, the window gone, before the window's thread is
+    // idle again after the keys: a quit request is taken before painting.
     PressKey(VK_ESCAPE, {VK_CONTROL});
     PressKey(VK_ESCAPE, {VK_SHIFT});
-    Settle(500);
+    EXPECT_TRUE(WaitForIdle(r.window));
     EXPECT_TRUE(r.program->IsRunning());
     EXPECT_TRUE(IsWindowVisible(r.window));
     // Alt+Esc may send the window to the back; it must not close it.
     PressKey(VK_ESCAPE, {VK_MENU});
-    Settle(500);
+    EXPECT_TRUE(WaitForIdle(r.window));
     EXPECT_TRUE(r.program->IsRunning());
     EXPECT_TRUE(IsWindow(r.window));
     SetForegroundWindow(r.window);
@@ -308,7 +316,7 @@ TEST(Window, LogOffQueryIsAnsweredYes) {
                                     &answer));
     EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE));
     // It asked nothing: no other window of the program came up.
-    Settle(300);
+    EXPECT_TRUE(WaitForIdle(r.window));
     EXPECT_TRUE(IsWindowVisible(r.window));
     PressKey(VK_ESCAPE);
     EXPECT_EQ(ExitCodeAfterClose(*r.program), 0u);
@@ -346,7 +354,7 @@ TEST(Window, FocusComesBackToTheBarAfterSwitchingWindows) {
     HWND other = CreateWindowExW(0, L"OtherProgram", L"Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200,
                                  nullptr, nullptr, wc.hInstance, nullptr);
     ASSERT_TRUE(other);
-    Settle(300);
+    WaitForPicture(other);
     Click(150, 120);  // into the other window's client area
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other; }, 3000));
     EXPECT_NE(FocusOf(r.window), BarOf(r.window));
@@ -365,7 +373,8 @@ TEST(Window, NeitherMaximisesNorResizes) {
     const RECT before = WindowRect(r.window);
     // Double-click on the title bar.
     DoubleClick(before.left + 100, before.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2);
-    Settle(300);
+    // A maximise would be done while the double-click is handled.
+    WaitForIdle(r.window);
     EXPECT_FALSE(IsZoomed(r.window));
     RECT now = WindowRect(r.window);
     EXPECT_TRUE(EqualRect(&before, &now));
@@ -374,7 +383,7 @@ TEST(Window, NeitherMaximisesNorResizes) {
     MouseDown();
     MoveMouse(before.right + 60, before.bottom + 40);
     MouseUp();
-    Settle(300);
+    WaitForIdle(r.window);
     now = WindowRect(r.window);
     EXPECT_EQ(now.right - now.left, 300);
     EXPECT_EQ(now.bottom - now.top, 516);
@@ -405,7 +414,7 @@ TEST(Window, MinimiseAndRestoreKeepPlaceAndSize) {
     ASSERT_TRUE(WaitUntil([&] { return IsIconic(r.window) != FALSE; }, 3000)) << "did not minimise";
     PostMessageW(r.window, WM_SYSCOMMAND, SC_RESTORE, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsIconic(r.window); }, 3000));
-    Settle(400);
+    WaitForPicture(r.window);
     const RECT after = WindowRect(r.window);
     EXPECT_TRUE(EqualRect(&before, &after));
     EXPECT_TRUE(ScreenImage::CaptureWindow(r.window).SameAs(shown)) << "restored window looks different";
@@ -421,7 +430,9 @@ TEST(Window, AMaximiseFromOutsideChangesNothing) {
     ASSERT_TRUE(r.window);
     const RECT before = WindowRect(r.window);
     ShowWindowAsync(r.window, SW_MAXIMIZE);
-    Settle(600);
+    // The request reaches the window's thread as a sent message: handled
+    // before the window paints again.
+    WaitForIdle(r.window);
     const RECT after = WindowRect(r.window);
     EXPECT_TRUE(EqualRect(&before, &after)) << "maximised to " << after.left << "," << after.top << " "
                                             << after.right - after.left << " x " << after.bottom - after.top;
@@ -437,7 +448,7 @@ Running StartWithShowCommand(WORD showCommand) {
     r.program = Program::Start(VelmoraExe(), L"", showCommand);
     if (!r.program) return r;
     WaitUntil([&] { return (r.window = VisibleWindowOf(r.program->Id(), L"VelmoraMainWindow")) != nullptr; }, 15000);
-    Settle(600);
+    if (r.window) WaitForPicture(r.window);
     return r;
 }
 
@@ -469,7 +480,7 @@ TEST(Window, StartedMinimisedRestoresToItsPlaceAndSize) {
         EXPECT_TRUE(IsIconic(r.window)) << "not minimised";
         PostMessageW(r.window, WM_SYSCOMMAND, SC_RESTORE, 0);
         ASSERT_TRUE(WaitUntil([&] { return !IsIconic(r.window); }, 3000));
-        Settle(400);
+        WaitForPicture(r.window);
         const RECT rect = WindowRect(r.window);
         EXPECT_EQ(rect.left, g_expectedOrigin.x);
         EXPECT_EQ(rect.top, g_expectedOrigin.y);
@@ -510,7 +521,7 @@ TEST(Window, SecondCopyRunsBesideTheFirstAndEndsOnItsOwn) {
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == second.window; }, 3000));
     PressKey(VK_ESCAPE);
     EXPECT_EQ(ExitCodeAfterClose(*second.program), 0u);
-    Settle(300);
+    EXPECT_TRUE(WaitForIdle(first.window));
     EXPECT_TRUE(first.program->IsRunning());
     EXPECT_TRUE(IsWindowVisible(first.window));
 

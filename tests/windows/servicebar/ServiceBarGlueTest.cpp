@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,17 +27,33 @@ LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-void Pump(DWORD ms) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    do {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(5);
-    } while (GetTickCount64() < end);
+void PumpPending() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
 }
+
+// Hands on this thread's messages, the slide's timer among them, until
+// `done` or the timeout.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    for (;;) {
+        PumpPending();
+        if (done()) return true;
+        if (GetTickCount64() >= end) return false;
+        Sleep(5);
+    }
+}
+
+// Lets the slide's timer run for `ms`, handing on what comes.
+void Pump(DWORD ms) {
+    PumpUntil([] { return false; }, ms);
+}
+
+// The slide's timer step; a slide is twelve of them.
+constexpr DWORD kSlideStepMs = 20;
 
 struct Rgb { int r, g, b; };
 
@@ -91,12 +108,12 @@ protected:
         ASSERT_TRUE(m_bar);
         m_bar->BindItemClick(&Record);
         ShowWindow(m_bar->Hwnd(), SW_SHOWNA);
-        Pump(50);
+        PumpPending();
     }
     void TearDown() override {
         if (m_parent) DestroyWindow(m_parent);
         m_bar.reset();
-        Pump(30);
+        PumpPending();
     }
     LPARAM At(POINT p) const { return MAKELPARAM(p.x, p.y); }
     void Send(UINT msg, POINT p, WPARAM keys = 0) { SendMessageW(m_bar->Hwnd(), msg, keys, At(p)); }
@@ -114,8 +131,7 @@ protected:
         return POINT{(h.left + h.right) / 2, (h.top + h.bottom) / 2};
     }
     void WaitForSlideToLand() {
-        for (int i = 0; i < 500 && m_bar->State().Slide(); ++i) Pump(10);
-        ASSERT_FALSE(m_bar->State().Slide());
+        ASSERT_TRUE(PumpUntil([&] { return !m_bar->State().Slide(); }, 5000));
     }
 
     HWND m_parent = nullptr;
@@ -153,7 +169,8 @@ TEST_F(Glue, ClickIsDeliveredThroughTheEventLoopAndTurnsTheLabelYellow) {
     Send(WM_LBUTTONUP, LabelCentre(0));
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_TRUE(g_calls.empty()) << "nothing is called from inside mouse handling";
-    Pump(50);
+    // The bar posts what a click makes it do: hand that on.
+    PumpPending();
     ASSERT_EQ(g_calls.size(), 1u);
     EXPECT_EQ(g_calls[0].folder, 0);
     EXPECT_EQ(g_calls[0].item, 0);
@@ -168,7 +185,8 @@ TEST_F(Glue, DoubleClickGivesOneCall) {
     Send(WM_LBUTTONUP, p);
     Send(WM_LBUTTONDBLCLK, p, MK_LBUTTON);
     Send(WM_LBUTTONUP, p);
-    Pump(50);
+    // The bar posts what a click makes it do: hand that on.
+    PumpPending();
     ASSERT_EQ(g_calls.size(), 1u);
     EXPECT_EQ(g_calls[0].item, 1);
 }
@@ -177,14 +195,16 @@ TEST_F(Glue, PressMovedOffAndReleasedElsewhereGivesNothing) {
     Send(WM_LBUTTONDOWN, LabelCentre(0), MK_LBUTTON);
     Send(WM_MOUSEMOVE, POINT{150, 250}, MK_LBUTTON);
     Send(WM_LBUTTONUP, POINT{150, 250});
-    Pump(50);
+    // The bar posts what a click makes it do: hand that on.
+    PumpPending();
     EXPECT_TRUE(g_calls.empty());
 }
 
 TEST_F(Glue, RightButtonShowsNoMenu) {
     Send(WM_RBUTTONDOWN, LabelCentre(0), MK_RBUTTON);
     Send(WM_RBUTTONUP, LabelCentre(0));
-    Pump(50);
+    // The bar posts what a click makes it do: hand that on.
+    PumpPending();
     EXPECT_EQ(g_contextMenus, 0);
     EXPECT_TRUE(g_calls.empty());
 }
@@ -199,7 +219,8 @@ TEST_F(Glue, HeaderClickSlidesByTimerToFolderFive) {
     EXPECT_TRUE(Is(pic.At(150, 484), kBorder)) << "bottom line with the last folder open";
     EXPECT_TRUE(g_calls.empty());
     Click(LabelCentre(0));
-    Pump(50);
+    // The bar posts what a click makes it do: hand that on.
+    PumpPending();
     ASSERT_EQ(g_calls.size(), 1u);
     EXPECT_EQ(g_calls[0].folder, 5);
     EXPECT_EQ(g_calls[0].item, 0);
@@ -213,7 +234,8 @@ TEST_F(Glue, FolderFourItemsAndTheirBoxes) {
         std::printf("folder 4 item %d: [%ld,%ld,%ld,%ld]\n", i, r.left, r.top, r.right, r.bottom);
         Click(LabelCentre(i));
     }
-    Pump(50);
+    // The bar posts what a click makes it do: hand that on.
+    PumpPending();
     ASSERT_EQ(g_calls.size(), 4u);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(g_calls[static_cast<size_t>(i)].item, i);
 }
@@ -310,11 +332,13 @@ TEST_F(Glue, TooltipToolsFollowTheLayout) {
 TEST_F(Glue, DestroyDuringASlideIsSafe) {
     Click(HeaderCentre(5));
     ASSERT_TRUE(m_bar->State().Slide());
-    Pump(30);
+    // Into the slide by a step or two.
+    Pump(kSlideStepMs + kSlideStepMs / 2);
     DestroyWindow(m_parent);
     m_parent = nullptr;
     EXPECT_EQ(m_bar->Hwnd(), nullptr);
-    Pump(100);
+    // Time for a timer left behind to fire: five of the slide's steps.
+    Pump(5 * kSlideStepMs);
 }
 
 TEST_F(Glue, DeletingTheBarDestroysItsWindow) {
@@ -322,7 +346,8 @@ TEST_F(Glue, DeletingTheBarDestroysItsWindow) {
     Click(HeaderCentre(3));
     m_bar.reset();
     EXPECT_FALSE(IsWindow(hwnd));
-    Pump(100);
+    // Time for a timer left behind to fire: five of the slide's steps.
+    Pump(5 * kSlideStepMs);
 }
 
 
@@ -330,7 +355,9 @@ TEST_F(Glue, DeletingTheBarDestroysItsWindow) {
 // a mouse message where that move left the pointer, while GetCursorPos already
 // says the new place. So the move is sent again until the bar's hover has
 // stayed on what lies under the new place, ten tries at most; the caller
-// still checks the hover and the cursor the bar chose.
+// still checks the hover and the cursor the bar chose. Stayed: for longer
+// than Wine goes on with its own pointer position before it asks X (100 ms).
+constexpr DWORD kHoverStaysMs = 120;
 void RealMove(const servicebar::ServiceBar& bar, POINT client) {
     POINT p = client;
     ClientToScreen(bar.Hwnd(), &p);
@@ -343,16 +370,14 @@ void RealMove(const servicebar::ServiceBar& bar, POINT client) {
     for (int attempt = 0; attempt < 10; ++attempt) {
         SetCursorPos(p.x, p.y);
         SendInput(1, &in, sizeof in);
-        Pump(150);
-        if (bar.State().Hot() != under) continue;
-        Pump(150);
-        if (bar.State().Hot() == under) break;
+        if (!PumpUntil([&] { return bar.State().Hot() == under; }, 1000)) continue;
+        if (!PumpUntil([&] { return bar.State().Hot() != under; }, kHoverStaysMs)) break;
     }
 }
 
 TEST_F(Glue, HandOverHeadersArrowOverItems) {
     SetForegroundWindow(m_parent);
-    Pump(100);
+    PumpUntil([&] { return GetForegroundWindow() == m_parent; }, 2000);
     RealMove(*m_bar, HeaderCentre(2));
     EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND));
     EXPECT_EQ(m_bar->State().Hot(), servicebar::HeaderElement(2));
@@ -365,7 +390,8 @@ TEST_F(Glue, HandOverHeadersArrowOverItems) {
 
 TEST_F(Glue, HeaderClickDuringASlideEndsConsistent) {
     Click(HeaderCentre(5));
-    Pump(30);
+    // Into the slide by a step or two.
+    Pump(kSlideStepMs + kSlideStepMs / 2);
     Click(HeaderCentre(0));
     WaitForSlideToLand();
     EXPECT_EQ(m_bar->State().OpenFolder(), 0);
@@ -421,7 +447,7 @@ TEST_F(Glue, AccessibleObjectIsCutLooseWhenTheBarGoes) {
     EXPECT_EQ(count, 8);
 
     m_bar.reset();
-    Pump(30);
+    PumpPending();
     // Every call refuses, none touches the bar that is gone.
     auto refused = [](HRESULT hr) { return hr == CO_E_OBJNOTCONNECTED || hr == RPC_E_DISCONNECTED; };
     EXPECT_PRED1(refused, object->get_accChildCount(&count));
@@ -501,7 +527,7 @@ TEST_F(Glue, WinEventsComeOnceTheStateHasChanged) {
         g_inAction = true;
         action();
         g_inAction = false;
-        Pump(50);
+        PumpPending();
     };
 
     // Children at start: header 1, items 2 and 3, headers 4 to 8.
