@@ -593,7 +593,8 @@ TEST(Tooltip, ShowsTheLabelNearThePointerAfterARestAndGoesWhenThePointerMoves) {
         const int dx = spot.at.x < r.left ? r.left - spot.at.x : spot.at.x > r.right ? spot.at.x - r.right : 0;
         const int dy = spot.at.y < r.top ? r.top - spot.at.y : spot.at.y > r.bottom ? spot.at.y - r.bottom : 0;
         EXPECT_LE(std::max(dx, dy), 48) << "the tooltip is far from the pointer";
-        // Something is written on it.
+        // Something is written on it, once the tip has painted.
+        WaitForPicture(tip);
         const ScreenImage shown = ScreenImage::Capture(r);
         EXPECT_LT(shown.Count(shown.At(1, 1)), shown.Width() * shown.Height() - 20);
         MoveMouse(ground.x, ground.y);

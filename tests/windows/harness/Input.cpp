@@ -64,11 +64,12 @@ POINT AbsoluteInput(int x, int y) {
 
 // Under Wine the pointer position Wine keeps and the one the X server has can
 // part for a while, and an X event on its way (a window appearing or going
-// under the pointer) then puts Wine's back where X's still is, so a press
-// lands somewhere else. GetCursorPos gives Wine's own position while that
-// changed less than 100 ms ago, and asks X after that: a position read
-// unchanged since the move, the last time more than that after it, is one
-// both agree on.
+// under the pointer) then puts Wine's back where X's still was, so a press
+// lands somewhere else, and the window under the pointer last heard of
+// another place. GetCursorPos gives Wine's own position while that changed
+// less than 100 ms ago, and asks X after that: a position read unchanged
+// since the move, from at once (Wine's, which the move set) until more than
+// that after it (X's), is one both agree on and the last the window heard.
 constexpr DWORD kWineAsksXAfterMs = 100;
 // GetTickCount's step, by which the two clocks may differ.
 constexpr DWORD kTickMs = 16;
@@ -78,7 +79,10 @@ bool PointerRestsAt(int x, int y) {
         POINT at{};
         return GetCursorPos(&at) && at.x == x && at.y == y;
     };
-    if (!WaitUntil(there, 500, 5)) return false;
+    // Not there at once: a late X event has moved Wine's pointer since the
+    // move (X may still say here after 100 ms, but the window heard of the
+    // other place last). The move is sent again.
+    if (!there()) return false;
     const ULONGLONG since = GetTickCount64();
     bool stayed = true;
     WaitUntil(
