@@ -292,7 +292,7 @@ TEST_F(Accessibility, DefaultActionsOpenEveryFolderAndEveryLink) {
                 << "the label did not turn yellow";
             EXPECT_TRUE(StateOf(m_object.Get(), id) & STATE_SYSTEM_SELECTED);
             // One action, one link: nothing more comes.
-            WaitForRecordersToEnd();
+            WaitForRecordersToEnd(m_velmora.Bar());
             EXPECT_EQ(ReadHandovers().size(), 1u);
         }
     }

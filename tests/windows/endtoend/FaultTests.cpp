@@ -231,7 +231,7 @@ TEST(Faults, AHandlerSlowToStartLeavesTheWindowAnswering) {
     RecordProperty("answered_after_ms", std::to_string(answeredAfter));
 
     EXPECT_EQ(WaitForHandovers(1, kSlowHandlerMs + 8000), std::vector<std::string>{clicked.link});
-    WaitForRecordersToEnd(kSlowHandlerMs + 8000);
+    WaitForRecordersToEnd(velmora.Bar(), kSlowHandlerMs + 8000);
     EXPECT_EQ(ReadHandovers(), std::vector<std::string>{clicked.link});
     EXPECT_EQ(velmora.WindowsButTooltips(), std::vector<HWND>{velmora.Window()});
     EXPECT_EQ(velmora.CloseWithEscape(), 0u);

@@ -340,7 +340,7 @@ TEST_P(RandomInput, LeavesTheProgramAnsweringConsistentAndOnlyItsOwnLinksHandedO
     EXPECT_FALSE(expected.empty()) << "the stream completed no item click: it tested little";
     EXPECT_EQ(ClicksNotCompletedOnTheirItem(messages), "");
     std::vector<std::string> handed = WaitForHandovers(expected.size(), 20000);
-    WaitForRecordersToEnd(20000);
+    WaitForRecordersToEnd(velmora.Bar(), 20000);
     handed = ReadHandovers();
     std::sort(expected.begin(), expected.end());
     std::sort(handed.begin(), handed.end());

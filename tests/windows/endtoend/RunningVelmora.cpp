@@ -63,14 +63,11 @@ void RunningVelmora::Park() const {
 }
 
 ScreenImage RunningVelmora::StillPicture() {
-    const ULONGLONG left = GetTickCount64();
     Park();
     // Wine looks for the pointer having left a window only on a timer of the
-    // hover time, so a highlight can outlast a short stillness by that much:
-    // the hover time from when the pointer left, and a paint.
-    const ULONGLONG seen = left + HoverTimeMs() + 100;
-    const ULONGLONG now = GetTickCount64();
-    if (now < seen) Settle(static_cast<DWORD>(seen - now));
+    // hover time, so a highlight can outlast a short stillness by that much
+    // (and a paint).
+    Settle(HoverTimeMs() + 100);
     return SteadyPicture();
 }
 
@@ -121,7 +118,7 @@ std::vector<std::string> RunningVelmora::HandoversOf(const std::function<void()>
         10000);
     // The handler starts one recorder per link, and one started earlier may
     // write after the barrier's: until every one has ended.
-    WaitForRecordersToEnd();
+    WaitForRecordersToEnd(m_bar);
     lines = ReadHandovers();
     const auto at = std::find(lines.begin(), lines.end(), barrier.link);
     if (!arrived || at == lines.end()) {

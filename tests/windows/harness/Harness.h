@@ -165,7 +165,10 @@ std::vector<std::string> ReadHandovers();
 std::vector<std::string> WaitForHandovers(size_t count, DWORD timeoutMs = 8000);
 // Waits until no recorder runs: every link handed over so far is in the log.
 // (A program hands a link over by starting the recorder, before it returns.)
-bool WaitForRecordersToEnd(DWORD timeoutMs = 10000);
+// Given the window of a program that is still running, first until its
+// thread is idle: then it has handed over all it was going to for what it
+// has been sent so far.
+bool WaitForRecordersToEnd(HWND handingOver = nullptr, DWORD timeoutMs = 10000);
 // Waits until no process that process `processId` started still runs (the
 // handlers of what it handed to the desktop, for one).
 bool WaitForProcessesStartedBy(DWORD processId, DWORD timeoutMs = 10000);

@@ -117,7 +117,8 @@ bool AnyProcess(const std::function<bool(const PROCESSENTRY32W&)>& matches) {
 
 }  // namespace
 
-bool WaitForRecordersToEnd(DWORD timeoutMs) {
+bool WaitForRecordersToEnd(HWND handingOver, DWORD timeoutMs) {
+    if (handingOver) WaitForIdle(handingOver, timeoutMs);
     return WaitUntil(
         [] { return !AnyProcess([](const PROCESSENTRY32W& p) { return lstrcmpiW(p.szExeFile, L"recorder.exe") == 0; }); },
         timeoutMs, 10);

@@ -82,8 +82,11 @@ TEST(FailedStart, ShowsAStopMessageWithOneOkAndEndsWithMinusOne) {
     }
     EXPECT_NE(std::wstring(text).find(L"无法启动"), std::wstring::npos);
 
-    // The program waits for the user: its thread comes to rest in the box.
+    // The program waits for the user: its thread comes to rest in the box,
+    // and the program is still there a while later. No figure bounds a
+    // program that gives up by itself; half a second, as ever.
     EXPECT_TRUE(WaitForIdle(box));
+    Settle(500);
     EXPECT_TRUE(program->IsRunning());
     SetForegroundWindow(box);
     PressKey(VK_RETURN);
