@@ -29,19 +29,26 @@ constexpr const wchar_t* kPlantedNames[] = {L"uxtheme.dll", L"shell32.dll", L"sh
 class DownloadFolder {
 public:
     explicit DownloadFolder(const std::wstring& program) {
-        static int s_count = 0;
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
-        m_dir = std::wstring(temp) + L"velmora-download-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                std::to_wstring(++s_count);
-        m_ok = CreateDirectoryW(m_dir.c_str(), nullptr) &&
-               CopyFileW(program.c_str(), Program().c_str(), TRUE);
+        // A name no folder has yet: process ids come round again, and a test
+        // that was stopped leaves its folder behind.
+        bool made = false;
+        for (int n = 1; !made && n < 1000; ++n) {
+            m_dir = std::wstring(temp) + L"velmora-download-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                    std::to_wstring(n);
+            made = CreateDirectoryW(m_dir.c_str(), nullptr) != FALSE;
+            if (!made && GetLastError() != ERROR_ALREADY_EXISTS) break;
+        }
+        m_ok = made && CopyFileW(program.c_str(), Program().c_str(), TRUE);
         for (const wchar_t* name : kPlantedNames) {
             m_ok = m_ok && CopyFileW(WinePath(VELMORA_PLANTED_DLL_PATH).c_str(), (m_dir + L"\\" + name).c_str(), TRUE);
         }
     }
     ~DownloadFolder() {
-        DeleteFileW(Program().c_str());
+        // The program file can be deleted once Wine has let go of the image
+        // of the process that ran it, a moment after that process ended.
+        WaitUntil([&] { return DeleteFileW(Program().c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND; });
         for (const wchar_t* name : kPlantedNames) {
             DeleteFileW((m_dir + L"\\" + name).c_str());
             DeleteFileW((m_dir + L"\\" + name + L".loaded").c_str());
