@@ -51,6 +51,11 @@ void BarState::Refresh() {
     m_view = ComputeView(input);
 }
 
+Element BarState::HitTest(Point p) const {
+    if (!Rect{0, 0, m_bar.width, m_bar.height}.Contains(p)) return kNothing;
+    return servicebar::HitTest(m_view, p);
+}
+
 void BarState::Repaint(Reaction& r, Element e) const { RepaintArea(r, ElementRect(m_view, e)); }
 
 void BarState::RepaintArea(Reaction& r, const Rect& area) const {
@@ -64,6 +69,12 @@ void BarState::SetHot(Element e, Reaction& r) {
     Repaint(r, m_hot);
     m_hot = e;
     Repaint(r, m_hot);
+}
+
+void BarState::PointerAt(Point p) {
+    // A label just clicked stays quiet only while the pointer stays where the click left it.
+    if (m_quietItem >= 0 && (p.x != m_quietAt.x || p.y != m_quietAt.y)) m_quietItem = -1;
+    m_pointer = p;
 }
 
 void BarState::UpdateHover(Reaction& r) {
@@ -83,13 +94,7 @@ void BarState::UpdateHover(Reaction& r) {
     }
     Element e = HitTest(*m_pointer);
     if (e.kind != ElementKind::Header && e.kind != ElementKind::Item) e = kNothing;
-    if (m_quietItem >= 0) {
-        if (m_pointer->x == m_quietAt.x && m_pointer->y == m_quietAt.y) {
-            if (e == ItemElement(m_quietItem)) e = kNothing;
-        } else {
-            m_quietItem = -1;
-        }
-    }
+    if (m_quietItem >= 0 && e == ItemElement(m_quietItem)) e = kNothing;
     SetHot(e, r);
 }
 
@@ -103,7 +108,7 @@ void BarState::CancelPress(Reaction& r) {
 
 Reaction BarState::Press(Point p) {
     Reaction r;
-    m_pointer = p;
+    PointerAt(p);
     CancelPress(r);
     const Element e = HitTest(p);
     // The pressed look replaces any hover highlight until the release.
@@ -122,7 +127,7 @@ Reaction BarState::DoublePress(Point p) {
     // The first click of the pair has raised the item click already; the
     // second press must not start another one.
     Reaction r;
-    m_pointer = p;
+    PointerAt(p);
     CancelPress(r);
     r.events.push_back(BarEvent{BarEventKind::ItemDoubleClicked, m_open, e.index});
     // No press is held, so the pointer's highlight shows as after a move.
@@ -132,14 +137,14 @@ Reaction BarState::DoublePress(Point p) {
 
 Reaction BarState::Move(Point p) {
     Reaction r;
-    m_pointer = p;
+    PointerAt(p);
     UpdateHover(r);
     return r;
 }
 
 Reaction BarState::Release(Point p) {
     Reaction r;
-    m_pointer = p;
+    PointerAt(p);
     const Element pressed = m_pressed;
     const Element at = HitTest(p);
     if (pressed != kNothing) {
@@ -151,11 +156,7 @@ Reaction BarState::Release(Point p) {
 
     switch (pressed.kind) {
     case ElementKind::Item:
-        if (at == pressed) {
-            ClickItem(pressed.index, r);
-            m_quietItem = pressed.index;
-            m_quietAt = p;
-        }
+        if (at == pressed) ClickItem(pressed.index, r);
         break;
     case ElementKind::Header:
         // A header press opens whichever header the button comes up over.
@@ -180,6 +181,13 @@ void BarState::ClickItem(int32_t item, Reaction& r) {
     if (m_selected >= 0 && m_selected != item) Repaint(r, ItemElement(m_selected));
     m_selected = item;
     r.events.push_back(BarEvent{BarEventKind::ItemClicked, m_open, item});
+    // Under the pointer, the label shows its selected colour until the
+    // pointer moves; a label clicked before is quiet no longer.
+    m_quietItem = -1;
+    if (m_pointer && HitTest(*m_pointer) == ItemElement(item)) {
+        m_quietItem = item;
+        m_quietAt = *m_pointer;
+    }
 }
 
 void BarState::ClickHeader(int32_t folder, Reaction& r) {
@@ -196,13 +204,7 @@ Reaction BarState::ActivateItem(int32_t item) {
     if (!ItemClickable(item)) return r;
     Repaint(r, ItemElement(item));
     ClickItem(item, r);
-    // Under the pointer, the label shows its selected colour as after a
-    // click, until the pointer moves.
-    if (m_hot == ItemElement(item) && m_pointer) {
-        SetHot(kNothing, r);
-        m_quietItem = item;
-        m_quietAt = *m_pointer;
-    }
+    UpdateHover(r);
     return r;
 }
 
@@ -235,14 +237,14 @@ Reaction BarState::RightPress(Point p) {
     // The right button changes nothing, but it tells where the pointer is,
     // and the highlight and a held press's look follow the pointer.
     Reaction r;
-    m_pointer = p;
+    PointerAt(p);
     UpdateHover(r);
     return r;
 }
 
 Reaction BarState::RightRelease(Point p) {
     Reaction r;
-    m_pointer = p;
+    PointerAt(p);
     UpdateHover(r);
     const Element e = HitTest(p);
     if (e.kind == ElementKind::Header)
@@ -294,6 +296,9 @@ void BarState::RequestFolder(int32_t folder, Reaction& r) {
 }
 
 void BarState::FinishSlide(Reaction& r) {
+    // An item held since before the slide belongs to the folder that closes:
+    // no release can complete its click any more.
+    if (m_pressed.kind == ElementKind::Item) CancelPress(r);
     m_open = m_slide->to;
     m_slide.reset();
     m_first = 0;

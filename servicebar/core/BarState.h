@@ -92,7 +92,8 @@ public:
     const BarView& View() const { return m_view; }
     const std::vector<std::vector<Size>>& LabelSizes() const { return m_labelSizes; }
 
-    Element HitTest(Point p) const { return servicebar::HitTest(m_view, p); }
+    // Nothing outside the bar: on a bar lower than its headers, the lowest lie partly below it.
+    Element HitTest(Point p) const;
     HeaderLook LookOfHeader(int32_t folder) const;
     ItemLook LookOfItem(int32_t item) const;
     bool ArrowPressed(ElementKind arrow) const;
@@ -100,6 +101,7 @@ public:
 private:
     void Measure(const MeasureText& measure);
     void Refresh();
+    void PointerAt(Point p);
     void Repaint(Reaction& r, Element e) const;
     void RepaintArea(Reaction& r, const Rect& area) const;
     void SetHot(Element e, Reaction& r);
