@@ -227,6 +227,27 @@ TEST(BarState, AMovedPointerKeepsTheClickedLabelBlueUntilItGoesOff) {
     EXPECT_TRUE(Repaints(off, kItem0Label));
 }
 
+TEST(BarState, TheLabelClickedBeforeLightsUpOnceAnotherIsSelected) {
+    // The pointer rests where it clicked item 0; a screen reader selects item 1.
+    BarState bar = NewBar();
+    Click(bar, kItem0);
+    ASSERT_EQ(bar.LookOfItem(0), ItemLook::Selected);
+    const Reaction r = bar.ActivateItem(1);
+    EXPECT_EQ(bar.LookOfItem(0), ItemLook::Hover) << "under the pointer and no longer selected";
+    EXPECT_EQ(bar.LookOfItem(1), ItemLook::Selected);
+    EXPECT_TRUE(Repaints(r, kItem0Label));
+}
+
+TEST(BarState, APressElsewhereEndsTheClickedLabelsQuiet) {
+    // The press on bare ground takes no capture, so its release may never
+    // reach the bar; the pointer has moved all the same.
+    BarState bar = NewBar();
+    Click(bar, kItem0);
+    bar.Press(kEmpty);
+    bar.Move(kItem0);
+    EXPECT_EQ(bar.LookOfItem(0), ItemLook::Hover);
+}
+
 TEST(BarState, HoverHighlightsOneElementAndRepaintsOnlyWhatChanged) {
     BarState bar = NewBar();
     const Reaction onHeader = bar.Move(kHeader1);

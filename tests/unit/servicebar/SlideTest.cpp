@@ -222,6 +222,23 @@ TEST(Slide, LeaveDuringASlideChangesNothingButTheHighlight) {
     EXPECT_EQ(bar.OpenFolder(), 5);
 }
 
+TEST(Slide, AnItemHeldWhileAScreenReaderOpensAnotherFolderIsDropped) {
+    // Item 0 of folder 0 is held; folder 1's item 0 lands at 90..104.
+    BarState bar = NewBar();
+    bar.Press(Point{150, 74});
+    bar.ActivateHeader(1);
+    Reaction landing;
+    while (bar.Slide()) landing = bar.SlideTick();
+    EXPECT_EQ(bar.Pressed(), kNothing);
+    EXPECT_EQ(landing.capture, CaptureRequest::Release);
+    EXPECT_EQ(bar.LookOfItem(0), ItemLook::Normal);
+    const Point folder1Item0{150, 97};
+    ASSERT_EQ(bar.HitTest(folder1Item0), ItemElement(0));
+    bar.Move(folder1Item0);
+    EXPECT_TRUE(bar.Release(folder1Item0).events.empty()) << "that item was never pressed";
+    EXPECT_EQ(bar.SelectedItem(), -1);
+}
+
 TEST(Slide, StepZeroSwitchesAtOnce) {
     BarState bar = NewBar(0);
     const Reaction click = ClickHeader(bar, 4);
