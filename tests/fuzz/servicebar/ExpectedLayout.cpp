@@ -21,8 +21,11 @@ Rect Overlap(const Rect& a, const Rect& b) {
     return Blank(r) ? Rect{} : r;
 }
 
-// Where DrawText starts a centred line: half of left plus right less the
-// line's width, the division rounding toward zero.
+// Where a centred label starts in its line: half the width left over beside
+// it, rounded down, which is where DrawText draws it (seen under Wine with
+// the real font and an odd width left over). A label wider than its line is
+// drawn cut to the line, so no pixel tells its box's rounding; halving
+// toward zero there keeps the box centred on the line.
 int CentredLeft(int left, int right, int width) { return left + (right - left - width) / 2; }
 
 // A header's top while nothing moves: the open folder's header and those
