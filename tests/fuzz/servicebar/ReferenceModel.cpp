@@ -23,14 +23,7 @@ ReferenceModel::ReferenceModel(servicebar::BarContent content, int headerHeight,
 }
 
 void ReferenceModel::Arrange() {
-    Arrangement a;
-    a.bar = m_bar;
-    a.headerHeight = m_headerHeight;
-    a.open = m_open;
-    a.first = m_first;
-    a.slide = m_slide;
-    a.labelSizes = &m_labelSizes;
-    m_view = LayOut(a);
+    m_view = LayOut(Arrangement{m_bar, m_headerHeight, m_open, m_first, m_slide, &m_labelSizes});
 }
 
 void ReferenceModel::See(Point p) {

@@ -67,6 +67,21 @@ TEST(BarState, StartsWithTheFirstFolderOpenAndNothingSelected) {
     EXPECT_EQ(bar.LookOfItem(1), ItemLook::Normal);
 }
 
+TEST(BarState, OpensTheFolderItsSettingsNameAndStaysWithinTheContent) {
+    const struct {
+        int32_t setting;
+        int32_t open;
+    } cases[] = {{3, 3}, {5, 5}, {6, 5}, {-1, 0}};
+    for (const auto& c : cases) {
+        BarSettings settings = ServiceSettings();
+        settings.openFolderAtStart = c.setting;
+        const BarState bar(ServiceContent(), settings, Size{300, 485}, testing::Measurer());
+        EXPECT_EQ(bar.OpenFolder(), c.open) << "setting " << c.setting;
+    }
+    const BarState empty(BarContent{}, ServiceSettings(), Size{300, 485}, testing::Measurer());
+    EXPECT_EQ(empty.OpenFolder(), 0);
+}
+
 TEST(BarState, CompletedClickSelectsTheItemAndRaisesTheEventOnce) {
     BarState bar = NewBar();
     const Reaction press = bar.Press(kItem0);
