@@ -163,10 +163,8 @@ Reaction BarState::Release(Point p) {
         if (at.kind == ElementKind::Header) ClickHeader(at.index, r);
         break;
     case ElementKind::ScrollUp:
-        if (at == pressed) Scroll(-1, r);
-        break;
     case ElementKind::ScrollDown:
-        if (at == pressed) Scroll(+1, r);
+        if (at == pressed) Scroll(pressed.kind, r);
         break;
     case ElementKind::None:
         // The button went down somewhere else: the release only tells where the pointer is.
@@ -261,7 +259,8 @@ Reaction BarState::SlideTick() {
         return r;
     }
     const int distance = SlideDistance(m_bar, static_cast<int>(m_content.size()), m_headerHeight);
-    m_slide->offset = std::min(m_slide->offset + std::max(1, m_slideStep), distance);
+    // A slide runs only with a step of at least a pixel (RequestFolder).
+    m_slide->offset += m_slideStep;
     if (m_slide->offset >= distance) {
         FinishSlide(r);
     } else {
@@ -273,7 +272,6 @@ Reaction BarState::SlideTick() {
 }
 
 void BarState::RequestFolder(int32_t folder, Reaction& r) {
-    if (folder < 0 || folder >= static_cast<int32_t>(m_content.size())) return;
     if (m_slide) {
         if (m_slide->to == folder) return;
         // Land the running slide at once so that the next one starts from a still bar.
@@ -311,13 +309,13 @@ void BarState::FinishSlide(Reaction& r) {
     r.events.push_back(BarEvent{BarEventKind::FolderOpened, m_open, -1});
 }
 
-void BarState::Scroll(int delta, Reaction& r) {
-    const int32_t count = m_view.itemFolder >= 0
-        ? static_cast<int32_t>(m_content[static_cast<size_t>(m_view.itemFolder)].items.size())
-        : 0;
-    int32_t first = m_first;
-    if (delta < 0 && m_view.upArrow) first = std::max(0, m_first - 1);
-    if (delta > 0 && m_view.downArrow) first = std::min(count - 1, m_first + 1);
+void BarState::Scroll(ElementKind arrow, Reaction& r) {
+    // An arrow is released on only while it shows: the up one with items
+    // hidden above, the down one while the last label ends below the item
+    // area, which it still may with that item first when the area is
+    // shorter than the item. The list stops at its last item.
+    const int32_t last = static_cast<int32_t>(m_content[static_cast<size_t>(m_open)].items.size()) - 1;
+    const int32_t first = arrow == ElementKind::ScrollUp ? m_first - 1 : std::min(last, m_first + 1);
     if (first == m_first) return;
     // Item boxes move, so a hovered item would now name the wrong label.
     SetHot(kNothing, r);

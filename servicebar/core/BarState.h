@@ -111,7 +111,7 @@ private:
     void ClickHeader(int32_t folder, Reaction& r);
     void RequestFolder(int32_t folder, Reaction& r);
     void FinishSlide(Reaction& r);
-    void Scroll(int delta, Reaction& r);
+    void Scroll(ElementKind arrow, Reaction& r);
     Rect SlideRegion() const;
 
     BarContent m_content;

@@ -249,6 +249,16 @@ TEST(Slide, StepZeroSwitchesAtOnce) {
     EXPECT_EQ(click.events.back(), Opened(4));
 }
 
+TEST(Slide, AOnePixelStepStillSlides) {
+    BarState bar = NewBar(1);
+    const Reaction click = ClickHeader(bar, 1);
+    EXPECT_EQ(click.slideTimer, TimerRequest::Start);
+    bar.SlideTick();
+    ASSERT_TRUE(bar.Slide());
+    EXPECT_EQ(bar.Slide()->offset, 1);
+    EXPECT_EQ(bar.View().headers[1].top, 369);
+}
+
 TEST(Slide, StrayTickStopsTheTimerAndChangesNothing) {
     BarState bar = NewBar();
     const Reaction tick = bar.SlideTick();
