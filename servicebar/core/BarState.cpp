@@ -285,8 +285,8 @@ void BarState::RequestFolder(int32_t folder, Reaction& r) {
         FinishSlide(r);
         return;
     }
-    // The old folder's items stop answering the mouse as soon as the slide starts.
-    SetHot(kNothing, r);
+    // The old folder's items stop answering the mouse as soon as the slide
+    // starts; the caller brings the highlight up to date (UpdateHover).
     m_slide = SlidePosition{m_open, folder, 0};
     Refresh();
     RepaintArea(r, SlideRegion());
@@ -301,8 +301,9 @@ void BarState::FinishSlide(Reaction& r) {
     m_slide.reset();
     m_first = 0;
     m_selected = -1;
+    // The clicked label's quiet goes with its folder; the caller lights up
+    // whatever of the new folder lies under the pointer (UpdateHover).
     m_quietItem = -1;
-    m_hot = kNothing;
     Refresh();
     r.repaintAll = true;
     r.slideTimer = TimerRequest::Stop;
@@ -316,9 +317,8 @@ void BarState::Scroll(ElementKind arrow, Reaction& r) {
     // shorter than the item. The list stops at its last item.
     const int32_t last = static_cast<int32_t>(m_content[static_cast<size_t>(m_open)].items.size()) - 1;
     const int32_t first = arrow == ElementKind::ScrollUp ? m_first - 1 : std::min(last, m_first + 1);
+    // Nothing is lit meanwhile: the pointer is over the arrow.
     if (first == m_first) return;
-    // Item boxes move, so a hovered item would now name the wrong label.
-    SetHot(kNothing, r);
     m_first = first;
     Refresh();
     RepaintArea(r, m_view.itemArea);

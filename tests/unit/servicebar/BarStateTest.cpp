@@ -78,8 +78,12 @@ TEST(BarState, OpensTheFolderItsSettingsNameAndStaysWithinTheContent) {
         const BarState bar(ServiceContent(), settings, Size{300, 485}, testing::Measurer());
         EXPECT_EQ(bar.OpenFolder(), c.open) << "setting " << c.setting;
     }
-    const BarState empty(BarContent{}, ServiceSettings(), Size{300, 485}, testing::Measurer());
-    EXPECT_EQ(empty.OpenFolder(), 0);
+    BarSettings third = ServiceSettings();
+    third.openFolderAtStart = 3;
+    const BarState one({BarFolder{u"a", u"a", 0, {}}}, third, Size{300, 485}, testing::Measurer());
+    EXPECT_EQ(one.OpenFolder(), 0);
+    const BarState none(BarContent{}, third, Size{300, 485}, testing::Measurer());
+    EXPECT_EQ(none.OpenFolder(), 0);
 }
 
 TEST(BarState, CompletedClickSelectsTheItemAndRaisesTheEventOnce) {

@@ -113,6 +113,17 @@ TEST(Layout, ScrolledListStartsWithTheFirstShownItem) {
     EXPECT_TRUE(v.upArrow);
 }
 
+TEST(Layout, NothingOutsideTheContentHasAPlace) {
+    BarView v = StillView(0);
+    // No spare capacity: a read past the last header meets AddressSanitizer.
+    v.headers.shrink_to_fit();
+    for (Element e : {HeaderElement(-1), HeaderElement(6), ItemElement(-1), ItemElement(2), kNothing, kScrollUp,
+                      kScrollDown}) {
+        EXPECT_TRUE(ElementRect(v, e).IsEmpty()) << static_cast<int>(e.kind) << " " << e.index;
+    }
+    EXPECT_EQ(ElementRect(v, HeaderElement(5)), v.headers[5]);
+}
+
 TEST(Layout, ShortBarKeepsHeadersApartAndTheItemAreaEmpty) {
     const std::vector<std::vector<Size>> sizes(6);
     LayoutInput in;

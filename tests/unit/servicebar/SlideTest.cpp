@@ -239,6 +239,23 @@ TEST(Slide, AnItemHeldWhileAScreenReaderOpensAnotherFolderIsDropped) {
     EXPECT_EQ(bar.SelectedItem(), -1);
 }
 
+TEST(Slide, TheNewFoldersLabelUnderAStillPointerLightsUpWhereALabelWasJustClicked) {
+    // Three-line labels (42 pixels high): folder 0's first lies at 67..109,
+    // folder 1's at 90..132, so one still point is over both.
+    const std::u16string tall(60, u'x');
+    const BarContent content{BarFolder{u"a", u"a", 0, {BarItem{tall, tall, 0}}},
+                             BarFolder{u"b", u"b", 0, {BarItem{tall, tall, 0}}}};
+    BarState bar(content, ServiceSettings(), kBar, testing::Measurer());
+    const Point p{150, 100};
+    bar.Press(p);
+    bar.Release(p);
+    ASSERT_EQ(bar.LookOfItem(0), ItemLook::Selected);
+    bar.ActivateHeader(1);
+    while (bar.Slide()) bar.SlideTick();
+    ASSERT_EQ(bar.HitTest(p), ItemElement(0));
+    EXPECT_EQ(bar.LookOfItem(0), ItemLook::Hover);
+}
+
 TEST(Slide, StepZeroSwitchesAtOnce) {
     BarState bar = NewBar(0);
     const Reaction click = ClickHeader(bar, 4);
