@@ -87,7 +87,6 @@ public:
     int32_t FirstItem() const { return m_first; }
     Element Hot() const { return m_hot; }
     Element Pressed() const { return m_pressed; }
-    bool PressedUnderPointer() const { return m_pressed != kNothing && m_pressedOver; }
     const std::optional<SlidePosition>& Slide() const { return m_slide; }
     const BarView& View() const { return m_view; }
     const std::vector<std::vector<Size>>& LabelSizes() const { return m_labelSizes; }
