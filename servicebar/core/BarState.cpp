@@ -51,6 +51,11 @@ void BarState::Refresh() {
     m_view = ComputeView(input);
 }
 
+Element BarState::HitTest(Point p) const {
+    if (!Rect{0, 0, m_bar.width, m_bar.height}.Contains(p)) return kNothing;
+    return servicebar::HitTest(m_view, p);
+}
+
 void BarState::Repaint(Reaction& r, Element e) const { RepaintArea(r, ElementRect(m_view, e)); }
 
 void BarState::RepaintArea(Reaction& r, const Rect& area) const {
@@ -64,6 +69,12 @@ void BarState::SetHot(Element e, Reaction& r) {
     Repaint(r, m_hot);
     m_hot = e;
     Repaint(r, m_hot);
+}
+
+void BarState::PointerAt(Point p) {
+    // A label just clicked stays quiet only while the pointer stays where the click left it.
+    if (m_quietItem >= 0 && (p.x != m_quietAt.x || p.y != m_quietAt.y)) m_quietItem = -1;
+    m_pointer = p;
 }
 
 void BarState::UpdateHover(Reaction& r) {
@@ -83,13 +94,7 @@ void BarState::UpdateHover(Reaction& r) {
     }
     Element e = HitTest(*m_pointer);
     if (e.kind != ElementKind::Header && e.kind != ElementKind::Item) e = kNothing;
-    if (m_quietItem >= 0) {
-        if (m_pointer->x == m_quietAt.x && m_pointer->y == m_quietAt.y) {
-            if (e == ItemElement(m_quietItem)) e = kNothing;
-        } else {
-            m_quietItem = -1;
-        }
-    }
+    if (m_quietItem >= 0 && e == ItemElement(m_quietItem)) e = kNothing;
     SetHot(e, r);
 }
 
@@ -103,7 +108,7 @@ void BarState::CancelPress(Reaction& r) {
 
 Reaction BarState::Press(Point p) {
     Reaction r;
-    m_pointer = p;
+    PointerAt(p);
     CancelPress(r);
     const Element e = HitTest(p);
     // The pressed look replaces any hover highlight until the release.
@@ -122,7 +127,7 @@ Reaction BarState::DoublePress(Point p) {
     // The first click of the pair has raised the item click already; the
     // second press must not start another one.
     Reaction r;
-    m_pointer = p;
+    PointerAt(p);
     CancelPress(r);
     r.events.push_back(BarEvent{BarEventKind::ItemDoubleClicked, m_open, e.index});
     // No press is held, so the pointer's highlight shows as after a move.
@@ -132,14 +137,14 @@ Reaction BarState::DoublePress(Point p) {
 
 Reaction BarState::Move(Point p) {
     Reaction r;
-    m_pointer = p;
+    PointerAt(p);
     UpdateHover(r);
     return r;
 }
 
 Reaction BarState::Release(Point p) {
     Reaction r;
-    m_pointer = p;
+    PointerAt(p);
     const Element pressed = m_pressed;
     const Element at = HitTest(p);
     if (pressed != kNothing) {
@@ -151,21 +156,15 @@ Reaction BarState::Release(Point p) {
 
     switch (pressed.kind) {
     case ElementKind::Item:
-        if (at == pressed) {
-            ClickItem(pressed.index, r);
-            m_quietItem = pressed.index;
-            m_quietAt = p;
-        }
+        if (at == pressed) ClickItem(pressed.index, r);
         break;
     case ElementKind::Header:
         // A header press opens whichever header the button comes up over.
         if (at.kind == ElementKind::Header) ClickHeader(at.index, r);
         break;
     case ElementKind::ScrollUp:
-        if (at == pressed) Scroll(-1, r);
-        break;
     case ElementKind::ScrollDown:
-        if (at == pressed) Scroll(+1, r);
+        if (at == pressed) Scroll(pressed.kind, r);
         break;
     case ElementKind::None:
         // The button went down somewhere else: the release only tells where the pointer is.
@@ -180,6 +179,13 @@ void BarState::ClickItem(int32_t item, Reaction& r) {
     if (m_selected >= 0 && m_selected != item) Repaint(r, ItemElement(m_selected));
     m_selected = item;
     r.events.push_back(BarEvent{BarEventKind::ItemClicked, m_open, item});
+    // Under the pointer, the label shows its selected colour until the
+    // pointer moves; a label clicked before is quiet no longer.
+    m_quietItem = -1;
+    if (m_pointer && HitTest(*m_pointer) == ItemElement(item)) {
+        m_quietItem = item;
+        m_quietAt = *m_pointer;
+    }
 }
 
 void BarState::ClickHeader(int32_t folder, Reaction& r) {
@@ -196,13 +202,7 @@ Reaction BarState::ActivateItem(int32_t item) {
     if (!ItemClickable(item)) return r;
     Repaint(r, ItemElement(item));
     ClickItem(item, r);
-    // Under the pointer, the label shows its selected colour as after a
-    // click, until the pointer moves.
-    if (m_hot == ItemElement(item) && m_pointer) {
-        SetHot(kNothing, r);
-        m_quietItem = item;
-        m_quietAt = *m_pointer;
-    }
+    UpdateHover(r);
     return r;
 }
 
@@ -235,14 +235,14 @@ Reaction BarState::RightPress(Point p) {
     // The right button changes nothing, but it tells where the pointer is,
     // and the highlight and a held press's look follow the pointer.
     Reaction r;
-    m_pointer = p;
+    PointerAt(p);
     UpdateHover(r);
     return r;
 }
 
 Reaction BarState::RightRelease(Point p) {
     Reaction r;
-    m_pointer = p;
+    PointerAt(p);
     UpdateHover(r);
     const Element e = HitTest(p);
     if (e.kind == ElementKind::Header)
@@ -259,7 +259,8 @@ Reaction BarState::SlideTick() {
         return r;
     }
     const int distance = SlideDistance(m_bar, static_cast<int>(m_content.size()), m_headerHeight);
-    m_slide->offset = std::min(m_slide->offset + std::max(1, m_slideStep), distance);
+    // A slide runs only with a step of at least a pixel (RequestFolder).
+    m_slide->offset += m_slideStep;
     if (m_slide->offset >= distance) {
         FinishSlide(r);
     } else {
@@ -271,7 +272,6 @@ Reaction BarState::SlideTick() {
 }
 
 void BarState::RequestFolder(int32_t folder, Reaction& r) {
-    if (folder < 0 || folder >= static_cast<int32_t>(m_content.size())) return;
     if (m_slide) {
         if (m_slide->to == folder) return;
         // Land the running slide at once so that the next one starts from a still bar.
@@ -285,8 +285,8 @@ void BarState::RequestFolder(int32_t folder, Reaction& r) {
         FinishSlide(r);
         return;
     }
-    // The old folder's items stop answering the mouse as soon as the slide starts.
-    SetHot(kNothing, r);
+    // The old folder's items stop answering the mouse as soon as the slide
+    // starts; the caller brings the highlight up to date (UpdateHover).
     m_slide = SlidePosition{m_open, folder, 0};
     Refresh();
     RepaintArea(r, SlideRegion());
@@ -294,28 +294,31 @@ void BarState::RequestFolder(int32_t folder, Reaction& r) {
 }
 
 void BarState::FinishSlide(Reaction& r) {
+    // An item held since before the slide belongs to the folder that closes:
+    // no release can complete its click any more.
+    if (m_pressed.kind == ElementKind::Item) CancelPress(r);
     m_open = m_slide->to;
     m_slide.reset();
     m_first = 0;
     m_selected = -1;
+    // The clicked label's quiet goes with its folder; the caller lights up
+    // whatever of the new folder lies under the pointer (UpdateHover).
     m_quietItem = -1;
-    m_hot = kNothing;
     Refresh();
     r.repaintAll = true;
     r.slideTimer = TimerRequest::Stop;
     r.events.push_back(BarEvent{BarEventKind::FolderOpened, m_open, -1});
 }
 
-void BarState::Scroll(int delta, Reaction& r) {
-    const int32_t count = m_view.itemFolder >= 0
-        ? static_cast<int32_t>(m_content[static_cast<size_t>(m_view.itemFolder)].items.size())
-        : 0;
-    int32_t first = m_first;
-    if (delta < 0 && m_view.upArrow) first = std::max(0, m_first - 1);
-    if (delta > 0 && m_view.downArrow) first = std::min(count - 1, m_first + 1);
+void BarState::Scroll(ElementKind arrow, Reaction& r) {
+    // An arrow is released on only while it shows: the up one with items
+    // hidden above, the down one while the last label ends below the item
+    // area, which it still may with that item first when the area is
+    // shorter than the item. The list stops at its last item.
+    const int32_t last = static_cast<int32_t>(m_content[static_cast<size_t>(m_open)].items.size()) - 1;
+    const int32_t first = arrow == ElementKind::ScrollUp ? m_first - 1 : std::min(last, m_first + 1);
+    // Nothing is lit meanwhile: the pointer is over the arrow.
     if (first == m_first) return;
-    // Item boxes move, so a hovered item would now name the wrong label.
-    SetHot(kNothing, r);
     m_first = first;
     Refresh();
     RepaintArea(r, m_view.itemArea);

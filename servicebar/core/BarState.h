@@ -87,12 +87,12 @@ public:
     int32_t FirstItem() const { return m_first; }
     Element Hot() const { return m_hot; }
     Element Pressed() const { return m_pressed; }
-    bool PressedUnderPointer() const { return m_pressed != kNothing && m_pressedOver; }
     const std::optional<SlidePosition>& Slide() const { return m_slide; }
     const BarView& View() const { return m_view; }
     const std::vector<std::vector<Size>>& LabelSizes() const { return m_labelSizes; }
 
-    Element HitTest(Point p) const { return servicebar::HitTest(m_view, p); }
+    // Nothing outside the bar: on a bar lower than its headers, the lowest lie partly below it.
+    Element HitTest(Point p) const;
     HeaderLook LookOfHeader(int32_t folder) const;
     ItemLook LookOfItem(int32_t item) const;
     bool ArrowPressed(ElementKind arrow) const;
@@ -100,6 +100,7 @@ public:
 private:
     void Measure(const MeasureText& measure);
     void Refresh();
+    void PointerAt(Point p);
     void Repaint(Reaction& r, Element e) const;
     void RepaintArea(Reaction& r, const Rect& area) const;
     void SetHot(Element e, Reaction& r);
@@ -109,7 +110,7 @@ private:
     void ClickHeader(int32_t folder, Reaction& r);
     void RequestFolder(int32_t folder, Reaction& r);
     void FinishSlide(Reaction& r);
-    void Scroll(int delta, Reaction& r);
+    void Scroll(ElementKind arrow, Reaction& r);
     Rect SlideRegion() const;
 
     BarContent m_content;

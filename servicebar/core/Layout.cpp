@@ -25,13 +25,11 @@ std::vector<ItemBox> LayoutItems(const Rect& itemArea, const std::vector<Size>& 
     std::vector<ItemBox> boxes;
     const int wrap = LabelWrapWidth(itemArea.Width());
     const int textLeft = itemArea.left + kBorderWidth + kLabelSideMargin;
-    const int iconLeft = itemArea.left + (itemArea.Width() - kIconSize) / 2;
     int cellTop = itemArea.top + kItemTopMargin;
     for (int32_t i = std::max(0, firstItem); i < static_cast<int32_t>(labelSizes.size()); ++i) {
         const Size size = labelSizes[static_cast<size_t>(i)];
         ItemBox box;
         box.item = i;
-        box.icon = Rect{iconLeft, cellTop, iconLeft + kIconSize, cellTop + kIconSize};
         const int labelTop = cellTop + kIconSize + kIconLabelGap;
         box.textRect = Rect{textLeft, labelTop, textLeft + wrap, labelTop + size.height};
         // Same rounding as a centred line of text inside textRect.

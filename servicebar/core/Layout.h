@@ -38,7 +38,6 @@ struct SlidePosition {
 
 struct ItemBox {
     int32_t item = 0;
-    Rect icon;      // the (empty) icon slot
     Rect textRect;  // where the label is drawn, centred and wrapped
     Rect label;     // the label's measured extent: the only part of the row that hits
 };

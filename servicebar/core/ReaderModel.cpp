@@ -82,9 +82,8 @@ const AccessibleChild* AccessibleChildAt(const std::vector<AccessibleChild>& chi
 }
 
 int32_t AccessibleHitTest(const BarState& state, const std::vector<AccessibleChild>& children, Point p) {
-    const Element hit = state.HitTest(p);
-    if (hit.kind != ElementKind::Header && hit.kind != ElementKind::Item) return kAccessibleSelf;
-    return AccessibleChildId(children, hit);
+    // Bare ground and the scroll arrows are no child: the bar itself.
+    return AccessibleChildId(children, state.HitTest(p));
 }
 
 Reaction DoAccessibleDefaultAction(BarState& state, int32_t id) {

@@ -1,22 +1,26 @@
 // Fuzz target: the service bar's pure part (state, layout, accessible tree)
-// driven by a decoded stream of mouse, timer, size and screen-reader inputs,
-// with the bar's rules and an independent model of its state table checked
-// after every step.
+// driven by a decoded stream of mouse, timer, size and screen-reader inputs.
+// After every step the bar is held against a reference model that works out
+// from the settings alone where everything lies, what each point hits, how
+// everything looks and which events come, and every change on screen must
+// lie inside the step's repaint.
 
 #include "links/core/LinkTable.h"
 #include "servicebar/core/ReaderModel.h"
 #include "servicebar/core/BarState.h"
 #include "tests/fuzz/servicebar/BarInvariants.h"
+#include "tests/fuzz/servicebar/ExpectedReader.h"
 #include "tests/fuzz/servicebar/FuzzInput.h"
+#include "tests/fuzz/servicebar/OracleChecks.h"
 #include "tests/fuzz/servicebar/ReferenceModel.h"
 #include "tests/unit/servicebar/FakeMeasure.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace barfuzz {
 namespace {
@@ -26,25 +30,31 @@ using namespace servicebar;
 // The longest stream one input drives; keeps single runs short.
 constexpr int kMaxSteps = 400;
 
+bool SameBoxes(const std::vector<Rect>& a, const std::vector<Rect>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].left != b[i].left || a[i].top != b[i].top || a[i].right != b[i].right || a[i].bottom != b[i].bottom)
+            return false;
+    }
+    return true;
+}
+
 class Session {
 public:
     explicit Session(const BarSetup& setup)
         : m_kind(setup.content),
           m_settings(ServiceSettings()),
           m_bar(MakeContent(setup.content), m_settings, setup.size, servicebar::testing::Measurer()),
-          m_model(static_cast<int32_t>(m_bar.Content().size()), m_settings.headerHeight, m_settings.slideStep,
-                  setup.size) {
-        Require(m_bar.OpenFolder() == 0 && m_bar.SelectedItem() == -1,
-                "the bar starts with folder 0 open, nothing selected");
+          m_model(MakeContent(setup.content), m_settings.headerHeight, m_settings.slideStep, setup.size) {
         m_children = AccessibleChildren(m_bar);
-        CheckAll(Reaction{}, Op::Count);
+        Check();
     }
 
     void Step(ByteReader& in) {
         Op op = static_cast<Op>(in.Byte() % static_cast<uint8_t>(Op::Count));
         if (m_trace) std::fprintf(stderr, "step: op %d\n", static_cast<int>(op));
+        std::vector<Drawn> before = Picture(m_model);
         Element pressedBefore = m_bar.Pressed();
-        std::optional<SlidePosition> slideBefore = m_bar.Slide();
         Reaction r;
         switch (op) {
         case Op::Press:
@@ -52,24 +62,20 @@ public:
         case Op::Move:
         case Op::Release:
         case Op::RightPress:
-        case Op::RightRelease: {
-            const Point p = ReadPoint(in, m_bar.View(), m_bar.BarSize(), m_last);
-            r = Pointer(op, p);
+        case Op::RightRelease:
+            r = Pointer(op, NextPoint(in));
             break;
-        }
         case Op::Click: {
-            const Point p = ReadPoint(in, m_bar.View(), m_bar.BarSize(), m_last);
-            const Reaction press = Pointer(Op::Press, p);
-            CheckCapture(Op::Press, pressedBefore, press);
-            Apply(press, Op::Press);
-            Check(Op::Press);
+            const Point p = NextPoint(in);
+            Finish(Op::Press, pressedBefore, before, Pointer(Op::Press, p));
+            before = Picture(m_model);
             pressedBefore = m_bar.Pressed();
             op = Op::Release;
             r = Pointer(op, p);
             break;
         }
         case Op::Leave:
-            m_platform.pointer.reset();
+            m_model.Leave();
             r = m_bar.Leave();
             break;
         case Op::CaptureLost:
@@ -83,17 +89,13 @@ public:
             // The platform also delivers a tick already queued when the timer stops.
             m_model.Tick();
             r = m_bar.SlideTick();
-            CheckTick(slideBefore, r);
             break;
         case Op::TicksToLanding: {
             const int limit = in.Byte() % 40;
             for (int i = 0; i < limit && m_platform.timerRunning; ++i) {
-                slideBefore = m_bar.Slide();
+                before = Picture(m_model);
                 m_model.Tick();
-                Reaction tick = m_bar.SlideTick();
-                CheckTick(slideBefore, tick);
-                Apply(tick, Op::Tick);
-                Check(Op::Tick);
+                Finish(Op::Tick, m_bar.Pressed(), before, m_bar.SlideTick());
             }
             return;
         }
@@ -102,11 +104,13 @@ public:
             if (m_trace) std::fprintf(stderr, "  to %d x %d\n", size.width, size.height);
             m_model.Resize(size);
             m_bar.Resize(size, servicebar::testing::Measurer());
+            // The caller repaints the whole bar after a resize.
+            r.repaintAll = true;
             break;
         }
         case Op::ActivateItem: {
             const int32_t item = static_cast<int32_t>(in.Byte() % 20) - 2;
-            m_model.ActivateItem(item, !ElementRect(m_bar.View(), ItemElement(item)).IsEmpty());
+            m_model.ActivateItem(item);
             r = m_bar.ActivateItem(item);
             break;
         }
@@ -118,50 +122,64 @@ public:
         }
         case Op::AccessibleAction: {
             const int32_t id = static_cast<int32_t>(in.Byte() % 30) - 2;
-            const std::vector<AccessibleChild> children = AccessibleChildren(m_bar);
-            const AccessibleChild* child = AccessibleChildAt(children, id);
-            if (child && child->element.kind == ElementKind::Header)
-                m_model.AccessibleHeaderAction(child->element.index);
-            if (child && child->element.kind == ElementKind::Item) {
-                m_model.ActivateItem(child->element.index, !child->location.IsEmpty());
-            }
+            const std::vector<AccessibleChild> children = ExpectedChildren(m_model);
+            if (id >= 1 && id <= static_cast<int32_t>(children.size()))
+                m_model.ReaderAction(children[static_cast<size_t>(id) - 1].element);
             r = DoAccessibleDefaultAction(m_bar, id);
             break;
         }
         case Op::Count:
             return;
         }
-        CheckCapture(op, pressedBefore, r);
-        Apply(r, op);
-        Check(op);
+        Finish(op, pressedBefore, before, r);
     }
 
 private:
+    // The next point, chosen around what the rules say the bar shows now.
+    Point NextPoint(ByteReader& in) {
+        const ExpectedView& v = m_model.View();
+        std::vector<Rect> boxes = v.headers;
+        for (const ExpectedLabel& l : v.labels) boxes.push_back(l.label);
+        if (v.upArrow) boxes.push_back(*v.upArrow);
+        if (v.downArrow) boxes.push_back(*v.downArrow);
+        boxes.push_back(v.itemArea);
+        return ReadPoint(in, boxes, m_model.Bar(), m_last);
+    }
+
     Reaction Pointer(Op op, Point p) {
-        const Element hit = m_bar.HitTest(p);
         if (m_trace)
-            std::fprintf(stderr, "  at %d,%d hits kind %d index %d\n", p.x, p.y, static_cast<int>(hit.kind), hit.index);
+            std::fprintf(stderr, "  at %d,%d over kind %d index %d\n", p.x, p.y, static_cast<int>(m_model.Hit(p).kind),
+                         m_model.Hit(p).index);
         m_last = p;
-        m_platform.pointer = p;
         switch (op) {
         case Op::Press:
-            m_model.Press(hit);
+            m_model.Press(p);
             return m_bar.Press(p);
         case Op::DoublePress:
-            m_model.DoublePress(hit);
+            m_model.DoublePress(p);
             return m_bar.DoublePress(p);
         case Op::Move:
+            m_model.Move(p);
             return m_bar.Move(p);
         case Op::Release:
-            m_model.Release(hit);
+            m_model.Release(p);
             return m_bar.Release(p);
         case Op::RightPress:
+            m_model.RightPress(p);
             return m_bar.RightPress(p);
         case Op::RightRelease:
+            m_model.RightRelease(p);
             return m_bar.RightRelease(p);
         default:
             return Reaction{};
         }
+    }
+
+    void Finish(Op op, Element pressedBefore, const std::vector<Drawn>& before, const Reaction& r) {
+        CheckCapture(op, pressedBefore, r);
+        Apply(r);
+        Check();
+        CheckRepaintCovers(before, Picture(m_model), r);
     }
 
     // The capture is taken only by a press on an element, and given back by
@@ -176,61 +194,17 @@ private:
         }
     }
 
-    void CheckTick(const std::optional<SlidePosition>& before, const Reaction& r) {
-        const int distance =
-            SlideDistance(m_bar.BarSize(), static_cast<int>(m_bar.Content().size()), m_settings.headerHeight);
-        if (!before) {
-            Require(r.events.empty() && r.repaint.empty() && !r.repaintAll, "a tick with no slide changes nothing");
-            return;
-        }
-        if (m_bar.Slide()) {
-            Require(m_bar.Slide()->offset == before->offset + m_settings.slideStep, "a slide moves by the slide step");
-            Require(m_bar.Slide()->offset < distance, "a slide that has arrived has landed");
-        }
-        ++m_ticks;
-        const int needed = (m_slideDistance + m_settings.slideStep - 1) / m_settings.slideStep;
-        if (!m_resizedInSlide) Require(m_ticks <= needed, "a slide ends within the ticks its distance needs");
-    }
-
-    void Apply(const Reaction& r, Op op) {
+    void Apply(const Reaction& r) {
         CheckRepaints(m_bar, r);
-        std::vector<BarEvent> tableEvents;
-        int itemClicks = 0;
         for (const BarEvent& e : r.events) {
-            switch (e.kind) {
-            case BarEventKind::ItemClicked:
-                ++itemClicks;
-                Require(op == Op::Release || op == Op::ActivateItem || op == Op::AccessibleAction,
-                        "an item click comes only from a release or an assistive activation");
-                if (m_kind == ContentKind::Service) {
-                    Require(links::FindLink(e.folder, e.item) != nullptr, "every item click names a row of the link table");
-                }
-                tableEvents.push_back(e);
-                break;
-            case BarEventKind::FolderOpened:
-            case BarEventKind::FolderHeaderClicked:
-                tableEvents.push_back(e);
-                break;
-            case BarEventKind::ItemDoubleClicked:
-                Require(op == Op::DoublePress, "a double-click event comes only from a second press");
-                break;
-            case BarEventKind::FolderHeaderRightClicked:
-            case BarEventKind::ItemRightClicked:
-                Require(op == Op::RightRelease, "right-click events come only from a right release");
-                break;
-            }
+            if (e.kind == BarEventKind::ItemClicked && m_kind == ContentKind::Service)
+                Require(links::FindLink(e.folder, e.item) != nullptr, "every item click names a row of the link table");
         }
-        Require(itemClicks <= 1, "at most one item click per input");
-        const std::vector<BarEvent> expected = m_model.TakeExpected();
-        Require(tableEvents == expected, "the events are those of the state table");
+        Require(r.events == m_model.TakeExpected(), "the events are those the rules call for, in order");
 
         switch (r.slideTimer) {
         case TimerRequest::Start:
             m_platform.timerRunning = true;
-            m_slideDistance =
-                SlideDistance(m_bar.BarSize(), static_cast<int>(m_bar.Content().size()), m_settings.headerHeight);
-            m_ticks = 0;
-            m_resizedInSlide = false;
             break;
         case TimerRequest::Stop:
             m_platform.timerRunning = false;
@@ -238,8 +212,6 @@ private:
         case TimerRequest::Keep:
             break;
         }
-        if (op == Op::Resize && m_bar.Slide()) m_resizedInSlide = true;
-
         switch (r.capture) {
         case CaptureRequest::Take:
             m_platform.captured = true;
@@ -248,6 +220,7 @@ private:
             if (m_platform.captured) {
                 m_platform.captured = false;
                 // Giving the capture up tells the window it lost it, at once.
+                m_model.CaptureLost();
                 const Reaction echo = m_bar.CaptureLost();
                 Require(echo.events.empty() && echo.capture == CaptureRequest::Keep,
                         "the capture's own return changes nothing");
@@ -258,26 +231,36 @@ private:
         }
     }
 
-    void Check(Op) {
-        CheckLayout(m_bar);
-        CheckState(m_bar, m_platform);
-        CheckAccessibleTree(m_bar);
+    void Check() {
+        if (m_trace) Dump();
+        CheckPlatform(m_bar, m_platform);
+        CheckAgainstModel(m_bar, m_model, m_last);
+        std::vector<Rect> boxes = ProbeBoxes(m_model);
+        if (!SameBoxes(boxes, m_probed)) {
+            CheckEdgeHits(m_bar, m_model, boxes);
+            m_probed = std::move(boxes);
+        }
         std::vector<AccessibleChild> children = AccessibleChildren(m_bar);
         CheckAnnouncements(m_children, children);
         m_children = std::move(children);
-        Require(m_bar.OpenFolder() == m_model.Open(), "the open folder is the model's");
-        Require(m_bar.SelectedItem() == m_model.Selected(), "the selected item is the model's");
-        Require(m_bar.Pressed() == m_model.Pressed(), "the pressed element is the model's");
-        Require(m_bar.Slide().has_value() == m_model.Slide().has_value(), "a slide runs when the model's does");
-        if (m_bar.Slide()) {
-            Require(m_bar.Slide()->to == m_model.Slide()->to, "the slide goes to the model's folder");
-            Require(m_bar.Slide()->offset == m_model.Slide()->offset, "the slide is as far as the model's");
-        }
     }
 
-    void CheckAll(const Reaction& r, Op op) {
-        Apply(r, op);
-        Check(op);
+    void Dump() const {
+        auto rect = [](const Rect& r) { std::fprintf(stderr, " [%d,%d,%d,%d]", r.left, r.top, r.right, r.bottom); };
+        const auto slide = m_model.Slide();
+        std::fprintf(stderr, "  model: open %d first %d selected %d slide %d>%d@%d headers", m_model.Open(),
+                     m_model.First(), m_model.Selected(), slide ? slide->from : -1, slide ? slide->to : -1,
+                     slide ? slide->offset : -1);
+        for (const Rect& h : m_model.View().headers) rect(h);
+        std::fprintf(stderr, " area");
+        rect(m_model.View().itemArea);
+        std::fprintf(stderr, "\n  bar:   open %d first %d selected %d slide %d>%d@%d headers", m_bar.OpenFolder(),
+                     m_bar.FirstItem(), m_bar.SelectedItem(), m_bar.Slide() ? m_bar.Slide()->from : -1,
+                     m_bar.Slide() ? m_bar.Slide()->to : -1, m_bar.Slide() ? m_bar.Slide()->offset : -1);
+        for (const Rect& h : m_bar.View().headers) rect(h);
+        std::fprintf(stderr, " area");
+        rect(m_bar.View().itemArea);
+        std::fprintf(stderr, "\n");
     }
 
     // VELMORA_FUZZ_TRACE=1 lists each input as it is decoded, for reading a finding.
@@ -288,10 +271,8 @@ private:
     ReferenceModel m_model;
     Platform m_platform;
     std::vector<AccessibleChild> m_children;
+    std::vector<Rect> m_probed;  // the boxes whose edges were last probed
     Point m_last{150, 100};
-    int m_slideDistance = 0;
-    int m_ticks = 0;
-    bool m_resizedInSlide = false;
 };
 
 }  // namespace

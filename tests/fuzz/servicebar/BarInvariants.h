@@ -1,7 +1,7 @@
 #pragma once
-// The rules the bar keeps after every input, checked by the fuzz target. A
-// broken rule prints what broke and aborts, which the fuzzer reports as a
-// crash with the input that led to it.
+// The rules between the bar and the platform around it, checked by the fuzz
+// target next to the reference model. A broken rule prints what broke and
+// aborts, which the fuzzer reports as a crash with the input that led to it.
 
 #include "servicebar/core/ReaderModel.h"
 #include "servicebar/core/BarState.h"
@@ -26,14 +26,10 @@ struct Platform {
     std::optional<servicebar::Point> pointer;
 };
 
-// Layout: headers, item area, label boxes and arrows all within the bar, in order.
-void CheckLayout(const servicebar::BarState& bar);
-// Open folder, selected item, at most one highlight and only under the pointer.
-void CheckState(const servicebar::BarState& bar, const Platform& platform);
+// The capture is held exactly while a press is, the timer runs exactly while a slide does.
+void CheckPlatform(const servicebar::BarState& bar, const Platform& platform);
 // Every repaint rectangle within the bar and not empty.
 void CheckRepaints(const servicebar::BarState& bar, const servicebar::Reaction& r);
-// The accessible children say what the painting shows.
-void CheckAccessibleTree(const servicebar::BarState& bar);
 // What a screen reader is told between two sets of children.
 void CheckAnnouncements(const std::vector<servicebar::AccessibleChild>& before,
                         const std::vector<servicebar::AccessibleChild>& after);

@@ -76,7 +76,7 @@ BarSetup ReadSetup(ByteReader& in) {
     return setup;
 }
 
-Point ReadPoint(ByteReader& in, const servicebar::BarView& view, Size bar, Point last) {
+Point ReadPoint(ByteReader& in, const std::vector<Rect>& boxes, Size bar, Point last) {
     const uint8_t mode = in.Byte();
     switch (mode % 4) {
     case 0: {
@@ -86,11 +86,6 @@ Point ReadPoint(ByteReader& in, const servicebar::BarView& view, Size bar, Point
         return Point{x, y};
     }
     case 1: {
-        std::vector<Rect> boxes = view.headers;
-        for (const servicebar::ItemBox& box : view.items) boxes.push_back(box.label);
-        if (view.upArrow) boxes.push_back(view.upArrowRect);
-        if (view.downArrow) boxes.push_back(view.downArrowRect);
-        boxes.push_back(view.itemArea);
         const Rect& box = boxes[in.Byte() % boxes.size()];
         const uint8_t edges = in.Byte();
         return Point{EdgeCoordinate(edges, box.left, box.right), EdgeCoordinate(edges / 7, box.top, box.bottom)};

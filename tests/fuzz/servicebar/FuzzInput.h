@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace barfuzz {
 
@@ -67,11 +68,11 @@ enum class Op {
     Count,
 };
 
-// A point read from the input, given what the bar shows now and where the
-// pointer was last: anywhere at all, on or beside every edge and corner of
-// a header, a label or an arrow, anywhere inside the bar, or at or next to
-// the last point.
-servicebar::Point ReadPoint(ByteReader& in, const servicebar::BarView& view, servicebar::Size bar,
+// A point read from the input, given the boxes the bar shows now (headers,
+// labels, arrows, then the item area) and where the pointer was last:
+// anywhere at all, on or beside every edge and corner of a box, anywhere
+// inside the bar, or at or next to the last point.
+servicebar::Point ReadPoint(ByteReader& in, const std::vector<servicebar::Rect>& boxes, servicebar::Size bar,
                             servicebar::Point last);
 
 }  // namespace barfuzz

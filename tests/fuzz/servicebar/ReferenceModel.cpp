@@ -1,5 +1,7 @@
 #include "tests/fuzz/servicebar/ReferenceModel.h"
 
+#include "tests/unit/servicebar/FakeMeasure.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -9,31 +11,92 @@ using servicebar::BarEvent;
 using servicebar::BarEventKind;
 using servicebar::Element;
 using servicebar::ElementKind;
+using servicebar::HeaderLook;
+using servicebar::ItemLook;
 using servicebar::kNothing;
+using servicebar::Point;
+using servicebar::Size;
 
-int ReferenceModel::Distance() const {
-    // The headers travel the height of the item area: the bar less all headers.
-    return std::max(0, m_bar.height - m_folders * m_headerHeight);
+ReferenceModel::ReferenceModel(servicebar::BarContent content, int headerHeight, int slideStep, Size bar)
+    : m_content(std::move(content)), m_headerHeight(headerHeight), m_step(slideStep) {
+    Resize(bar);
 }
 
-void ReferenceModel::Press(Element hit) { m_pressed = hit; }
+void ReferenceModel::Arrange() {
+    m_view = LayOut(Arrangement{m_bar, m_headerHeight, m_open, m_first, m_slide, &m_labelSizes});
+}
 
-void ReferenceModel::DoublePress(Element hit) {
+void ReferenceModel::See(Point p) {
+    if (m_quietItem >= 0 && (p.x != m_quietAt.x || p.y != m_quietAt.y)) m_quietItem = -1;
+    m_pointer = p;
+}
+
+bool ReferenceModel::UnderPointer(Element e) const { return m_pointer && Hit(*m_pointer) == e; }
+
+void ReferenceModel::Press(Point p) {
+    See(p);
+    m_pressed = Hit(p);
+}
+
+void ReferenceModel::DoublePress(Point p) {
+    const Element hit = Hit(p);
     if (hit.kind != ElementKind::Item) {
-        Press(hit);
+        Press(p);
         return;
     }
+    // The first click of the pair already did what a click does.
+    See(p);
     m_pressed = kNothing;
+    m_expected.push_back(BarEvent{BarEventKind::ItemDoubleClicked, m_open, hit.index});
 }
 
-void ReferenceModel::Release(Element hit) {
-    const Element pressed = m_pressed;
-    m_pressed = kNothing;
-    if (pressed.kind == ElementKind::Item && hit == pressed) {
-        m_selected = pressed.index;
-        m_expected.push_back(BarEvent{BarEventKind::ItemClicked, m_open, pressed.index});
-    } else if (pressed.kind == ElementKind::Header && hit.kind == ElementKind::Header) {
+void ReferenceModel::Move(Point p) { See(p); }
+
+void ReferenceModel::Release(Point p) {
+    See(p);
+    const Element hit = Hit(p);
+    const Element pressed = std::exchange(m_pressed, kNothing);
+    if (hit != pressed) {
+        if (pressed.kind == ElementKind::Header && hit.kind == ElementKind::Header) ClickHeader(hit.index);
+        return;
+    }
+    switch (pressed.kind) {
+    case ElementKind::Item:
+        Select(pressed.index);
+        break;
+    case ElementKind::Header:
         ClickHeader(hit.index);
+        break;
+    case ElementKind::ScrollUp:
+    case ElementKind::ScrollDown:
+        Scroll(pressed.kind);
+        break;
+    case ElementKind::None:
+        break;
+    }
+}
+
+void ReferenceModel::Leave() { m_pointer.reset(); }
+
+void ReferenceModel::CaptureLost() { m_pressed = kNothing; }
+
+void ReferenceModel::RightPress(Point p) { See(p); }
+
+void ReferenceModel::RightRelease(Point p) {
+    See(p);
+    const Element hit = Hit(p);
+    if (hit.kind == ElementKind::Header)
+        m_expected.push_back(BarEvent{BarEventKind::FolderHeaderRightClicked, hit.index, -1});
+    if (hit.kind == ElementKind::Item) m_expected.push_back(BarEvent{BarEventKind::ItemRightClicked, m_open, hit.index});
+}
+
+void ReferenceModel::Select(int32_t item) {
+    m_selected = item;
+    m_expected.push_back(BarEvent{BarEventKind::ItemClicked, m_open, item});
+    m_quietItem = -1;
+    if (UnderPointer(servicebar::ItemElement(item))) {
+        m_quietItem = item;
+        m_quietAt = *m_pointer;
     }
 }
 
@@ -44,43 +107,103 @@ void ReferenceModel::ClickHeader(int32_t folder) {
         Land();
     }
     if (folder == m_open) return;
-    m_slide = ModelSlide{folder, 0};
-    if (m_step <= 0 || Distance() == 0) Land();
+    m_slide = ModelSlide{m_open, folder, 0};
+    Arrange();
+    if (m_step <= 0 || ItemAreaHeight(m_bar, static_cast<int>(m_content.size()), m_headerHeight) == 0) Land();
 }
 
 void ReferenceModel::Land() {
     m_open = m_slide->to;
     m_slide.reset();
+    // A held item belongs to the folder that closed: no release can complete it.
+    if (m_pressed.kind == ElementKind::Item) m_pressed = kNothing;
+    // The new folder shows from its first item, with nothing selected.
     m_selected = -1;
+    m_first = 0;
+    m_quietItem = -1;
     m_expected.push_back(BarEvent{BarEventKind::FolderOpened, m_open, -1});
+    Arrange();
+}
+
+void ReferenceModel::Scroll(ElementKind arrow) {
+    // The list stops at its last item: at least that one stays in the area.
+    const int32_t last = static_cast<int32_t>(m_content[static_cast<size_t>(m_open)].items.size()) - 1;
+    m_first = arrow == ElementKind::ScrollUp ? std::max(0, m_first - 1) : std::min(last, m_first + 1);
+    Arrange();
 }
 
 void ReferenceModel::Tick() {
     if (!m_slide) return;
-    m_slide->offset = std::min(m_slide->offset + m_step, Distance());
-    if (m_slide->offset >= Distance()) Land();
+    const int distance = ItemAreaHeight(m_bar, static_cast<int>(m_content.size()), m_headerHeight);
+    m_slide->offset = std::min(m_slide->offset + m_step, distance);
+    if (m_slide->offset >= distance) {
+        Land();
+        return;
+    }
+    Arrange();
 }
 
-void ReferenceModel::Resize(servicebar::Size bar) {
+void ReferenceModel::Resize(Size bar) {
     m_bar = bar;
-    if (m_slide) m_slide->offset = std::min(m_slide->offset, Distance());
+    m_labelSizes.clear();
+    for (const servicebar::BarFolder& folder : m_content) {
+        std::vector<Size> sizes;
+        for (const servicebar::BarItem& item : folder.items)
+            sizes.push_back(servicebar::testing::FakeMeasure(item.label, WrapWidth(bar.width)));
+        m_labelSizes.push_back(std::move(sizes));
+    }
+    const int distance = ItemAreaHeight(m_bar, static_cast<int>(m_content.size()), m_headerHeight);
+    if (m_slide) m_slide->offset = std::min(m_slide->offset, distance);
+    Arrange();
 }
 
-void ReferenceModel::ActivateItem(int32_t item, bool visible) {
-    if (m_slide || !visible) return;
-    m_selected = item;
-    m_expected.push_back(BarEvent{BarEventKind::ItemClicked, m_open, item});
+bool ReferenceModel::ItemClickable(int32_t item) const {
+    if (m_slide) return false;
+    for (const ExpectedLabel& l : m_view.labels) {
+        if (l.item == item) return !Blank(l.shown);
+    }
+    return false;
+}
+
+void ReferenceModel::ActivateItem(int32_t item) {
+    if (ItemClickable(item)) Select(item);
 }
 
 void ReferenceModel::ActivateHeader(int32_t folder) {
-    if (folder < 0 || folder >= m_folders) return;
+    if (folder < 0 || folder >= static_cast<int32_t>(m_content.size())) return;
     ClickHeader(folder);
 }
 
-void ReferenceModel::AccessibleHeaderAction(int32_t folder) {
-    if (!m_slide && folder == m_open) return;
-    ClickHeader(folder);
+void ReferenceModel::ReaderAction(Element element) {
+    if (element.kind == ElementKind::Item) ActivateItem(element.index);
+    if (element.kind != ElementKind::Header) return;
+    if (!m_slide && element.index == m_open) return;
+    ClickHeader(element.index);
 }
+
+Element ReferenceModel::Hot() const {
+    if (!m_pointer || m_pressed != kNothing) return kNothing;
+    const Element hit = Hit(*m_pointer);
+    if (hit.kind == ElementKind::Header) return hit;
+    if (hit.kind == ElementKind::Item && hit.index != m_quietItem) return hit;
+    return kNothing;
+}
+
+HeaderLook ReferenceModel::LookOfHeader(int32_t folder) const {
+    const Element header = servicebar::HeaderElement(folder);
+    if (m_pressed == header) return UnderPointer(header) ? HeaderLook::Pressed : HeaderLook::Normal;
+    return Hot() == header ? HeaderLook::Hover : HeaderLook::Normal;
+}
+
+ItemLook ReferenceModel::LookOfItem(int32_t item) const {
+    const Element e = servicebar::ItemElement(item);
+    // A held item keeps its pressed colour wherever the pointer goes.
+    if (m_pressed == e) return ItemLook::Pressed;
+    if (Hot() == e) return ItemLook::Hover;
+    return m_selected == item ? ItemLook::Selected : ItemLook::Normal;
+}
+
+bool ReferenceModel::ArrowPressed(ElementKind arrow) const { return m_pressed.kind == arrow && UnderPointer(m_pressed); }
 
 std::vector<BarEvent> ReferenceModel::TakeExpected() { return std::exchange(m_expected, {}); }
 

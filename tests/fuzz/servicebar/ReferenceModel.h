@@ -1,12 +1,15 @@
 #pragma once
-// An independent model of the bar's state table: which folder is open, which
-// item is selected, what is held pressed, how far a folder slide has come,
-// and which of the bound and folder events each input must raise. It takes
-// what lies under the pointer from the bar's hit test and nothing else from
-// the bar.
+// An independent model of the bar: which folder is open, which item is
+// selected and shown first, what is held pressed, where the pointer is, how
+// far a folder slide has come, which events each input must raise, and from
+// all of that how every header, label and arrow must look. What lies under
+// the pointer comes from the oracle's own layout (ExpectedLayout), never
+// from the bar.
 
 #include "servicebar/core/BarState.h"
+#include "servicebar/core/Content.h"
 #include "servicebar/core/Layout.h"
+#include "tests/fuzz/servicebar/ExpectedLayout.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,55 +17,79 @@
 
 namespace barfuzz {
 
-struct ModelSlide {
-    int32_t to = 0;
-    int offset = 0;
-};
-
 class ReferenceModel {
 public:
-    ReferenceModel(int32_t folderCount, int headerHeight, int slideStep, servicebar::Size bar)
-        : m_folders(folderCount), m_headerHeight(headerHeight), m_step(slideStep), m_bar(bar) {}
+    ReferenceModel(servicebar::BarContent content, int headerHeight, int slideStep, servicebar::Size bar);
 
-    // `hit` is what the bar's hit test gives for the point now, before the
-    // input; a point over the item area while sliding hits nothing.
-    void Press(servicebar::Element hit);
-    void DoublePress(servicebar::Element hit);
-    void Release(servicebar::Element hit);
-    void CaptureLost() { m_pressed = servicebar::kNothing; }
+    void Press(servicebar::Point p);
+    // The second press of a double-click.
+    void DoublePress(servicebar::Point p);
+    void Move(servicebar::Point p);
+    void Release(servicebar::Point p);
+    void Leave();
+    void CaptureLost();
+    void RightPress(servicebar::Point p);
+    void RightRelease(servicebar::Point p);
     void Tick();
     void Resize(servicebar::Size bar);
-    // `visible`: the item's label shows in the item area now.
-    void ActivateItem(int32_t item, bool visible);
+    // A click without the mouse: nothing while sliding or when the item's
+    // label is not in sight.
+    void ActivateItem(int32_t item);
     void ActivateHeader(int32_t folder);
-    // A screen reader's default action: the open folder's header does
-    // nothing while the bar is still.
-    void AccessibleHeaderAction(int32_t folder);
+    // A screen reader's default action on `element`: the open folder's
+    // header does nothing while the bar is still.
+    void ReaderAction(servicebar::Element element);
 
+    const servicebar::BarContent& Content() const { return m_content; }
+    servicebar::Size Bar() const { return m_bar; }
     int32_t Open() const { return m_open; }
     int32_t Selected() const { return m_selected; }
+    int32_t First() const { return m_first; }
     servicebar::Element Pressed() const { return m_pressed; }
     const std::optional<ModelSlide>& Slide() const { return m_slide; }
+    const std::optional<servicebar::Point>& Pointer() const { return m_pointer; }
+    const ExpectedView& View() const { return m_view; }
 
-    // The item-click, folder-opened and header-clicked events the inputs
-    // since the last call must have raised, in order.
+    servicebar::Element Hit(servicebar::Point p) const { return ExpectedHit(m_view, m_bar, p); }
+    // The element lit up by the pointer resting on it.
+    servicebar::Element Hot() const;
+    servicebar::HeaderLook LookOfHeader(int32_t folder) const;
+    servicebar::ItemLook LookOfItem(int32_t item) const;
+    bool ArrowPressed(servicebar::ElementKind arrow) const;
+    // True when a click at the item's label would reach it now.
+    bool ItemClickable(int32_t item) const;
+
+    // The events the inputs since the last call must have raised, in order.
     std::vector<servicebar::BarEvent> TakeExpected();
 
 private:
-    int Distance() const;
+    void Arrange();
+    // The platform reports the pointer at `p`.
+    void See(servicebar::Point p);
+    bool UnderPointer(servicebar::Element e) const;
     void ClickHeader(int32_t folder);
+    void Select(int32_t item);
     void Land();
+    void Scroll(servicebar::ElementKind arrow);
 
-    int32_t m_folders;
+    servicebar::BarContent m_content;
     int m_headerHeight;
     int m_step;
     servicebar::Size m_bar;
+    std::vector<std::vector<servicebar::Size>> m_labelSizes;
 
     int32_t m_open = 0;
     int32_t m_selected = -1;
+    int32_t m_first = 0;
     servicebar::Element m_pressed;
     std::optional<ModelSlide> m_slide;
+    std::optional<servicebar::Point> m_pointer;
+    // A label just clicked under the pointer keeps the selected colour until
+    // the pointer is seen anywhere else.
+    int32_t m_quietItem = -1;
+    servicebar::Point m_quietAt;
     std::vector<servicebar::BarEvent> m_expected;
+    ExpectedView m_view;
 };
 
 }  // namespace barfuzz

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,22 +49,33 @@ private:
     Lifecycle* m_lifecycle = nullptr;
 };
 
+// A cleanup that records its call, and when what it holds is let go.
+std::function<void()> RecordingCleanup(std::vector<std::string>* calls) {
+    struct Held {
+        explicit Held(std::vector<std::string>* c) : calls(c) {}
+        ~Held() { calls->push_back("cleanup dropped"); }
+        std::vector<std::string>* calls;
+    };
+    auto held = std::make_shared<Held>(calls);
+    return [held] { held->calls->push_back("cleanup"); };
+}
+
 TEST(RunLauncherTest, OrderlyRunEndsWithZeroAndReleasesOleLast) {
     FakePlatform platform(FakePlatform::Window::Created);
-    std::vector<std::string>* calls = &platform.calls;
-    const int code = RunLauncher(platform, [calls] { calls->push_back("cleanup"); });
+    const int code = RunLauncher(platform, RecordingCleanup(&platform.calls));
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(platform.quitPosted);
-    EXPECT_EQ(platform.calls, (std::vector<std::string>{"prepare", "create", "loop", "cleanup", "free window", "release"}));
+    EXPECT_EQ(platform.calls, (std::vector<std::string>{"prepare", "create", "loop", "cleanup", "cleanup dropped",
+                                                        "free window", "release"}));
 }
 
 TEST(RunLauncherTest, FailedWindowShowsErrorDropsCleanupAndReturnsMinusOne) {
     FakePlatform platform(FakePlatform::Window::Fails);
-    std::vector<std::string>* calls = &platform.calls;
-    const int code = RunLauncher(platform, [calls] { calls->push_back("cleanup"); });
+    const int code = RunLauncher(platform, RecordingCleanup(&platform.calls));
     EXPECT_EQ(code, -1);
     EXPECT_EQ(static_cast<unsigned>(code), 0xFFFFFFFFu);
-    EXPECT_EQ(platform.calls, (std::vector<std::string>{"prepare", "create", "fatal", "release"}));
+    // Whatever the cleanup holds goes before OLE/COM does.
+    EXPECT_EQ(platform.calls, (std::vector<std::string>{"prepare", "create", "fatal", "cleanup dropped", "release"}));
 }
 
 TEST(RunLauncherTest, NoLiveWindowSkipsTheLoopAndPostsNoQuit) {
@@ -99,6 +112,13 @@ TEST(LifecycleTest, AWindowGoneBeforeTheLoopLeavesNoQuitPosted) {
     EXPECT_FALSE(lifecycle.WindowDestroyed());
     lifecycle.EnterLoop();
     EXPECT_FALSE(lifecycle.QuitPosted());
+}
+
+TEST(LifecycleTest, ADestroyedNoticeWithNoWindowAliveCountsNothing) {
+    Lifecycle lifecycle;
+    lifecycle.WindowDestroyed();
+    lifecycle.WindowCreated();
+    EXPECT_TRUE(lifecycle.AnyWindowAlive());
 }
 
 TEST(LifecycleTest, OneOfTwoWindowsGoingDoesNotQuit) {

@@ -32,6 +32,14 @@ const FormCase kCases[] = {
     {Form::HostOnly, "check.example.com", false},
     {Form::HostOnly, "HTTP://check.example.com", false},
     {Form::HostOnly, "http://check.example.com\t", false},
+    // Every end of the letters and digits a host may hold, and the
+    // characters just beside them.
+    {Form::HostOnly, "http://az-AZ_09.example.com", true},
+    {Form::HostOnly, "http://a`b.example.com", false},
+    {Form::HostOnly, "http://a{b.example.com", false},
+    {Form::HostOnly, "http://a@b.example.com", false},
+    {Form::HostOnly, "http://a[b.example.com", false},
+    {Form::HostOnly, "http://a/b.example.com", false},
     {Form::Backup, "http://partner.example.com/qikan", true},
     {Form::Backup, "http://partner.example.com/qikan/", false},
     {Form::Backup, "http://partner.example.com/Qikan", false},
@@ -40,6 +48,9 @@ const FormCase kCases[] = {
     {Form::Backup, "http://partner.example.com/x/qikan", false},
     {Form::Backup, "http:///qikan", false},
     {Form::Backup, "http://partner example.com/qikan", false},
+    // Scheme and path overlap: there is no host between them.
+    {Form::Backup, "http://qikan", false},
+    {Form::Backup, "http://p.x/qikan", true},
     {Form::Shop, "http://myshop.taobao.com", true},
     {Form::Shop, "http://myshop.taobao.com/", false},
     {Form::Shop, "http://shop.myshop.taobao.com", false},
@@ -62,6 +73,11 @@ const FormCase kCases[] = {
     {Form::Mail, "service@example.com", false},
     {Form::Mail, "mailto:service@example.com/", false},
     {Form::Mail, "mailto:ser vice@example.com", false},
+    {Form::Mail, "mailto:a@example.com", true},
+    {Form::Mail, "mailto:a@.example.com", false},
+    // Printable ASCII from '!' to '~' is all allowed before the '@'.
+    {Form::Mail, "mailto:!~@example.com", true},
+    {Form::Mail, "mailto:a\x7F@example.com", false},
 };
 
 bool Accepts(Form form, const std::string& link) {
@@ -85,17 +101,24 @@ TEST(LinkForms, AcceptExactlyTheWrittenForms) {
 TEST(LinkForms, HostsClashOnlyWhenBothAreWellFormedAndTheSame) {
     EXPECT_FALSE(HostsDiffer("http://a.example.com", "http://A.Example.com"));
     EXPECT_TRUE(HostsDiffer("http://a.example.com", "http://b.example.com"));
+    // Case folds from either side, at both ends of the alphabet.
+    EXPECT_FALSE(HostsDiffer("http://AZ.example.com", "http://az.example.com"));
+    EXPECT_FALSE(HostsDiffer("http://az.example.com", "http://AZ.example.com"));
+    EXPECT_TRUE(HostsDiffer("http://AZ.example.com", "http://ay.example.com"));
     // A malformed link is its own check's business.
     EXPECT_TRUE(HostsDiffer("http://a.example.com/", "http://a.example.com"));
     EXPECT_TRUE(BackupHostsMatch("http://p.example.com/qikan", "/qikan", "http://P.example.com/cnki", "/cnki"));
     EXPECT_FALSE(BackupHostsMatch("http://p.example.com/qikan", "/qikan", "http://q.example.com/cnki", "/cnki"));
     EXPECT_TRUE(BackupHostsMatch("http://p.example.com/qikan", "/qikan", "http://q.example.com/cnki/", "/cnki"));
+    // Hosts that differ only in their last character.
+    EXPECT_FALSE(BackupHostsMatch("http://p.example.com/qikan", "/qikan", "http://p.example.con/cnki", "/cnki"));
 }
 
 // The rules hold at compile time, where the build applies them.
 static_assert(IsHostOnlyLink("http://check.example.com"));
 static_assert(!IsHostOnlyLink("http://check.example.com/"));
 static_assert(IsQqChatLink("http://wpa.qq.com/msgrd?v=3&uin=10000&site=qq&menu=yes"));
+static_assert(EndsWith("/qikan", "/qikan") && !EndsWith("qikan", "/qikan"));
 
 }  // namespace
 }  // namespace links

@@ -67,6 +67,25 @@ TEST(BarState, StartsWithTheFirstFolderOpenAndNothingSelected) {
     EXPECT_EQ(bar.LookOfItem(1), ItemLook::Normal);
 }
 
+TEST(BarState, OpensTheFolderItsSettingsNameAndStaysWithinTheContent) {
+    const struct {
+        int32_t setting;
+        int32_t open;
+    } cases[] = {{3, 3}, {5, 5}, {6, 5}, {-1, 0}};
+    for (const auto& c : cases) {
+        BarSettings settings = ServiceSettings();
+        settings.openFolderAtStart = c.setting;
+        const BarState bar(ServiceContent(), settings, Size{300, 485}, testing::Measurer());
+        EXPECT_EQ(bar.OpenFolder(), c.open) << "setting " << c.setting;
+    }
+    BarSettings third = ServiceSettings();
+    third.openFolderAtStart = 3;
+    const BarState one({BarFolder{u"a", u"a", 0, {}}}, third, Size{300, 485}, testing::Measurer());
+    EXPECT_EQ(one.OpenFolder(), 0);
+    const BarState none(BarContent{}, third, Size{300, 485}, testing::Measurer());
+    EXPECT_EQ(none.OpenFolder(), 0);
+}
+
 TEST(BarState, CompletedClickSelectsTheItemAndRaisesTheEventOnce) {
     BarState bar = NewBar();
     const Reaction press = bar.Press(kItem0);
@@ -225,6 +244,27 @@ TEST(BarState, AMovedPointerKeepsTheClickedLabelBlueUntilItGoesOff) {
     const Reaction off = bar.Move(kEmpty);
     EXPECT_EQ(bar.LookOfItem(0), ItemLook::Selected);
     EXPECT_TRUE(Repaints(off, kItem0Label));
+}
+
+TEST(BarState, TheLabelClickedBeforeLightsUpOnceAnotherIsSelected) {
+    // The pointer rests where it clicked item 0; a screen reader selects item 1.
+    BarState bar = NewBar();
+    Click(bar, kItem0);
+    ASSERT_EQ(bar.LookOfItem(0), ItemLook::Selected);
+    const Reaction r = bar.ActivateItem(1);
+    EXPECT_EQ(bar.LookOfItem(0), ItemLook::Hover) << "under the pointer and no longer selected";
+    EXPECT_EQ(bar.LookOfItem(1), ItemLook::Selected);
+    EXPECT_TRUE(Repaints(r, kItem0Label));
+}
+
+TEST(BarState, APressElsewhereEndsTheClickedLabelsQuiet) {
+    // The press on bare ground takes no capture, so its release may never
+    // reach the bar; the pointer has moved all the same.
+    BarState bar = NewBar();
+    Click(bar, kItem0);
+    bar.Press(kEmpty);
+    bar.Move(kItem0);
+    EXPECT_EQ(bar.LookOfItem(0), ItemLook::Hover);
 }
 
 TEST(BarState, HoverHighlightsOneElementAndRepaintsOnlyWhatChanged) {

@@ -77,5 +77,13 @@ TEST(HitTest, LabelCutByTheItemAreaGivesWayToTheHeaderBelow) {
     EXPECT_TRUE(bar.View().downArrow);
 }
 
+TEST(HitTest, NothingBelowABarLowerThanItsHeaders) {
+    // Six headers need 138 pixels; in a 60-pixel bar header 2 (46..69) runs past the bottom.
+    const BarState bar = ServiceBarAt(Size{300, 60});
+    EXPECT_EQ(bar.HitTest(Point{150, 59}), HeaderElement(2));
+    EXPECT_EQ(bar.HitTest(Point{150, 60}), kNothing);
+    EXPECT_EQ(bar.HitTest(Point{150, 100}), kNothing);
+}
+
 }  // namespace
 }  // namespace servicebar

@@ -70,26 +70,22 @@ TEST(Layout, SlideDistanceIsTheItemAreaHeight) {
 
 TEST(Layout, ItemsStackAsIconSlotThenCentredLabel) {
     // Four-character labels measure 48 x 14; the wrapping width is 290 from x = 5.
+    // Each cell: 8 pixels of margin above the first, a 32-pixel icon slot
+    // (empty: no item has an icon), a 4-pixel gap, the label, 12 pixels to the next.
     const struct {
         int32_t open;
         int32_t item;
-        Rect icon;
         Rect label;
     } cases[] = {
-        {0, 0, {134, 31, 166, 63}, {126, 67, 174, 81}},
-        {0, 1, {134, 93, 166, 125}, {126, 129, 174, 143}},
-        {4, 0, {134, 123, 166, 155}, {126, 159, 174, 173}},
-        {4, 1, {134, 185, 166, 217}, {126, 221, 174, 235}},
-        {4, 2, {134, 247, 166, 279}, {126, 283, 174, 297}},
-        {4, 3, {134, 309, 166, 341}, {126, 345, 174, 359}},
-        {5, 1, {134, 208, 166, 240}, {126, 244, 174, 258}},
+        {0, 0, {126, 67, 174, 81}},   {0, 1, {126, 129, 174, 143}}, {4, 0, {126, 159, 174, 173}},
+        {4, 1, {126, 221, 174, 235}}, {4, 2, {126, 283, 174, 297}}, {4, 3, {126, 345, 174, 359}},
+        {5, 1, {126, 244, 174, 258}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.open * 10 + c.item);
         const BarView v = StillView(c.open);
         const ItemBox& box = v.items.at(static_cast<size_t>(c.item));
         EXPECT_EQ(box.item, c.item);
-        EXPECT_EQ(box.icon, c.icon);
         EXPECT_EQ(box.label, c.label);
         EXPECT_EQ(box.textRect, (Rect{5, c.label.top, 295, c.label.bottom}));
     }
@@ -111,6 +107,17 @@ TEST(Layout, ScrolledListStartsWithTheFirstShownItem) {
     EXPECT_EQ(v.items[0].item, 2);
     EXPECT_EQ(v.items[0].label, (Rect{126, 159, 174, 173}));
     EXPECT_TRUE(v.upArrow);
+}
+
+TEST(Layout, NothingOutsideTheContentHasAPlace) {
+    BarView v = StillView(0);
+    // No spare capacity: a read past the last header meets AddressSanitizer.
+    v.headers.shrink_to_fit();
+    for (Element e : {HeaderElement(-1), HeaderElement(6), ItemElement(-1), ItemElement(2), kNothing, kScrollUp,
+                      kScrollDown}) {
+        EXPECT_TRUE(ElementRect(v, e).IsEmpty()) << static_cast<int>(e.kind) << " " << e.index;
+    }
+    EXPECT_EQ(ElementRect(v, HeaderElement(5)), v.headers[5]);
 }
 
 TEST(Layout, ShortBarKeepsHeadersApartAndTheItemAreaEmpty) {

@@ -101,6 +101,50 @@ TEST(Scroll, StopsOnceTheLastItemIsShown) {
     EXPECT_EQ(bar.FirstItem(), 8);
 }
 
+// One folder of `items` two-character labels over a second folder, in a
+// bar `height` high: the item area is 23..height - 23, the first label ends
+// 58 pixels below its top and each further one 62 pixels lower.
+BarState ShortBar(int items, int height) {
+    BarFolder folder{u"f", u"f", 0, {}};
+    for (int i = 0; i < items; ++i) folder.items.push_back(BarItem{u"xx", u"xx", 0});
+    return BarState({folder, BarFolder{u"g", u"g", 0, {}}}, ServiceSettings(), Size{300, height},
+                    testing::Measurer());
+}
+
+TEST(Scroll, TheDownArrowShowsOnlyWhileTheLastLabelEndsBelowTheItemArea) {
+    const struct {
+        int items;
+        int height;
+        bool arrow;
+    } cases[] = {
+        {1, 46 + 58, false},  // the label ends on the area's last pixel row
+        {1, 46 + 57, true},
+        {2, 46 + 120, false},
+        {2, 46 + 119, true},
+    };
+    for (const auto& c : cases) {
+        const BarState bar = ShortBar(c.items, c.height);
+        EXPECT_EQ(bar.View().downArrow, c.arrow) << c.items << " items, bar " << c.height << " high";
+    }
+}
+
+TEST(Scroll, AListInAnAreaShorterThanOneItemStopsAtItsLastItem) {
+    // The item area is 40 pixels high: room for the arrows, not for a whole
+    // item, so the last label stays cut off and the down arrow stays.
+    for (int items : {1, 2}) {
+        SCOPED_TRACE(std::to_string(items) + " items");
+        BarState bar = ShortBar(items, 46 + 40);
+        ASSERT_TRUE(bar.View().downArrow);
+        const Rect arrow = bar.View().downArrowRect;
+        const Point down{(arrow.left + arrow.right) / 2, (arrow.top + arrow.bottom) / 2};
+        for (int click = 0; click < 3; ++click) Click(bar, down);
+        EXPECT_EQ(bar.FirstItem(), items - 1);
+        ASSERT_EQ(bar.View().items.size(), 1u) << "the last item stays in the list";
+        EXPECT_EQ(bar.View().items[0].item, items - 1);
+        EXPECT_TRUE(bar.View().downArrow);
+    }
+}
+
 TEST(Scroll, ArrowPressReleasedElsewhereDoesNotScroll) {
     BarState bar = NewBar();
     bar.Press(kDown);

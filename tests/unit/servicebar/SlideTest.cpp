@@ -222,6 +222,40 @@ TEST(Slide, LeaveDuringASlideChangesNothingButTheHighlight) {
     EXPECT_EQ(bar.OpenFolder(), 5);
 }
 
+TEST(Slide, AnItemHeldWhileAScreenReaderOpensAnotherFolderIsDropped) {
+    // Item 0 of folder 0 is held; folder 1's item 0 lands at 90..104.
+    BarState bar = NewBar();
+    bar.Press(Point{150, 74});
+    bar.ActivateHeader(1);
+    Reaction landing;
+    while (bar.Slide()) landing = bar.SlideTick();
+    EXPECT_EQ(bar.Pressed(), kNothing);
+    EXPECT_EQ(landing.capture, CaptureRequest::Release);
+    EXPECT_EQ(bar.LookOfItem(0), ItemLook::Normal);
+    const Point folder1Item0{150, 97};
+    ASSERT_EQ(bar.HitTest(folder1Item0), ItemElement(0));
+    bar.Move(folder1Item0);
+    EXPECT_TRUE(bar.Release(folder1Item0).events.empty()) << "that item was never pressed";
+    EXPECT_EQ(bar.SelectedItem(), -1);
+}
+
+TEST(Slide, TheNewFoldersLabelUnderAStillPointerLightsUpWhereALabelWasJustClicked) {
+    // Three-line labels (42 pixels high): folder 0's first lies at 67..109,
+    // folder 1's at 90..132, so one still point is over both.
+    const std::u16string tall(60, u'x');
+    const BarContent content{BarFolder{u"a", u"a", 0, {BarItem{tall, tall, 0}}},
+                             BarFolder{u"b", u"b", 0, {BarItem{tall, tall, 0}}}};
+    BarState bar(content, ServiceSettings(), kBar, testing::Measurer());
+    const Point p{150, 100};
+    bar.Press(p);
+    bar.Release(p);
+    ASSERT_EQ(bar.LookOfItem(0), ItemLook::Selected);
+    bar.ActivateHeader(1);
+    while (bar.Slide()) bar.SlideTick();
+    ASSERT_EQ(bar.HitTest(p), ItemElement(0));
+    EXPECT_EQ(bar.LookOfItem(0), ItemLook::Hover);
+}
+
 TEST(Slide, StepZeroSwitchesAtOnce) {
     BarState bar = NewBar(0);
     const Reaction click = ClickHeader(bar, 4);
@@ -230,6 +264,16 @@ TEST(Slide, StepZeroSwitchesAtOnce) {
     EXPECT_TRUE(click.repaintAll);
     EXPECT_EQ(click.slideTimer, TimerRequest::Stop);
     EXPECT_EQ(click.events.back(), Opened(4));
+}
+
+TEST(Slide, AOnePixelStepStillSlides) {
+    BarState bar = NewBar(1);
+    const Reaction click = ClickHeader(bar, 1);
+    EXPECT_EQ(click.slideTimer, TimerRequest::Start);
+    bar.SlideTick();
+    ASSERT_TRUE(bar.Slide());
+    EXPECT_EQ(bar.Slide()->offset, 1);
+    EXPECT_EQ(bar.View().headers[1].top, 369);
 }
 
 TEST(Slide, StrayTickStopsTheTimerAndChangesNothing) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -238,6 +239,70 @@ TEST_F(Glue, FolderFourItemsAndTheirBoxes) {
     PumpPending();
     ASSERT_EQ(g_calls.size(), 4u);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(g_calls[static_cast<size_t>(i)].item, i);
+}
+
+// Where the drawn text of a label lies: the first and one past the last
+// column, within the label's rows, that is not the bar's grey (the border
+// lines at both edges left out).
+struct Ink {
+    int left = -1;
+    int right = -1;
+};
+
+Ink InkOf(const Picture& pic, int barWidth, const servicebar::Rect& rows) {
+    Ink ink;
+    for (int x = 1; x + 1 < barWidth; ++x) {
+        for (int y = rows.top; y < rows.bottom; ++y) {
+            if (Is(pic.At(x, y), kGrey)) continue;
+            if (ink.left < 0) ink.left = x;
+            ink.right = x + 1;
+            break;
+        }
+    }
+    return ink;
+}
+
+// The label box is where DrawText puts the text, also when the width left
+// beside a label is odd and the centring has to round: bars one pixel apart
+// in width move the box and the drawn text alike, so the text keeps the same
+// place inside its box whatever the parity.
+TEST_F(Glue, LabelBoxIsWhereTheTextIsDrawnWhicheverWayTheCentringRounds) {
+    struct Place {
+        int left;
+        int right;
+    };
+    std::optional<Place> places[2];
+    bool oddSpare = false;
+    bool evenSpare = false;
+    for (int width = 300; width <= 303; ++width) {
+        SCOPED_TRACE("bar " + std::to_string(width) + " wide");
+        auto bar = servicebar::ServiceBar::Create(m_parent, 0, 0, width, 485, 2);
+        ASSERT_TRUE(bar);
+        ShowWindow(bar->Hwnd(), SW_SHOWNA);
+        Pump(30);
+        const Picture pic(bar->Hwnd());
+        for (int item = 0; item < 2; ++item) {
+            const servicebar::ItemBox& box = bar->State().View().items.at(static_cast<size_t>(item));
+            const int spare = box.textRect.Width() - box.label.Width();
+            (spare % 2 != 0 ? oddSpare : evenSpare) = true;
+            const Ink ink = InkOf(pic, width, box.label);
+            std::printf("bar %d, item %d: line %d..%d, box %d..%d (spare %d), text drawn %d..%d\n", width, item,
+                        box.textRect.left, box.textRect.right, box.label.left, box.label.right, spare, ink.left,
+                        ink.right);
+            ASSERT_GE(ink.left, 0) << "no text drawn";
+            const Place place{ink.left - box.label.left, box.label.right - ink.right};
+            EXPECT_GE(place.left, 0) << "text drawn left of its box";
+            EXPECT_GE(place.right, 0) << "text drawn right of its box";
+            auto& seen = places[item];
+            if (!seen) {
+                seen = place;
+                continue;
+            }
+            EXPECT_EQ(place.left, seen->left) << "item " << item << ": the text moved inside its box";
+            EXPECT_EQ(place.right, seen->right) << "item " << item << ": the text moved inside its box";
+        }
+    }
+    EXPECT_TRUE(oddSpare && evenSpare) << "no label with an odd spare width, or none with an even one";
 }
 
 namespace {
