@@ -3,6 +3,7 @@
 #include "servicebar/win32/ServiceBar.h"
 
 #include "common/win32/Handles.h"
+#include "tests/windows/harness/Harness.h"
 #include "tests/windows/harness/OffScreen.h"
 
 #include <commctrl.h>
@@ -97,6 +98,11 @@ protected:
     void SetUp() override {
         g_calls.clear();
         g_contextMenus = 0;
+        // A test before may have left the real pointer over the bar's place,
+        // and Wine would then hand the new bar mouse messages of its own, late
+        // under load (as windows appear and go under the pointer), in the
+        // middle of the messages the test sends.
+        ParkPointer();
         WNDCLASSW wc{};
         wc.lpfnWndProc = ParentProc;
         wc.hInstance = GetModuleHandleW(nullptr);
@@ -115,6 +121,10 @@ protected:
         if (m_parent) DestroyWindow(m_parent);
         m_bar.reset();
         PumpPending();
+    }
+    // The real pointer where none of the test's windows are.
+    static void ParkPointer() {
+        harness::MoveMouse(GetSystemMetrics(SM_CXSCREEN) - 8, GetSystemMetrics(SM_CYSCREEN) - 8);
     }
     LPARAM At(POINT p) const { return MAKELPARAM(p.x, p.y); }
     void Send(UINT msg, POINT p, WPARAM keys = 0) { SendMessageW(m_bar->Hwnd(), msg, keys, At(p)); }
@@ -595,8 +605,9 @@ TEST_F(Glue, WinEventsComeOnceTheStateHasChanged) {
         PumpPending();
     };
 
-    // Children at start: header 1, items 2 and 3, headers 4 to 8.
-    act([&] { Send(WM_MOUSEMOVE, LabelCentre(1)); });
+    // Children at start: header 1, items 2 and 3, headers 4 to 8. The real
+    // pointer, since Wine ends the hover of a window that it is not over.
+    act([&] { RealMove(*m_bar, LabelCentre(1)); });
     ASSERT_EQ(raised.size(), 1u);
     EXPECT_TRUE(raised[0].duringAction);
     EXPECT_EQ(raised[0].event, static_cast<DWORD>(EVENT_OBJECT_STATECHANGE));
@@ -614,7 +625,10 @@ TEST_F(Glue, WinEventsComeOnceTheStateHasChanged) {
     EXPECT_EQ(g_calls[0].item, 0);
 
     // The pointer goes, so that no header slides under it on the way.
-    act([&] { SendMessageW(m_bar->Hwnd(), WM_MOUSELEAVE, 0, 0); });
+    act([&] {
+        ParkPointer();
+        ASSERT_TRUE(PumpUntil([&] { return m_bar->State().Hot() == servicebar::kNothing; }, 2000));
+    });
     act([&] {
         object->accDoDefaultAction(ChildVariant(8));
         WaitForSlideToLand();
