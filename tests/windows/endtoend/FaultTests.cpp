@@ -31,7 +31,11 @@ DWORD ExitCodeShowingNothing(RunningVelmora& velmora) {
     const ULONGLONG end = GetTickCount64() + kExitWaitMs;
     while (GetTickCount64() < end) {
         for (HWND w : velmora.WindowsButTooltips()) {
-            if (w == main || ClassOf(w) == kMenuClass) continue;
+            const std::wstring windowClass = ClassOf(w);
+            // Every window has a class: none read means the window went since
+            // the listing (the system menu closing as the program ends).
+            if (windowClass.empty() && !IsWindow(w)) continue;
+            if (w == main || windowClass == kMenuClass) continue;
             wchar_t title[256] = {};
             GetWindowTextW(w, title, 256);
             ADD_FAILURE() << "the program showed a window of class " << Narrow(ClassOf(w)) << ", titled \""
