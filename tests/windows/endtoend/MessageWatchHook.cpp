@@ -39,6 +39,11 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK MessageWatchHook(int code, WPA
         if (msg->message == servicebar::ServiceBar::kItemClickMessage) {
             m.a = static_cast<int32_t>(msg->wParam);
             m.b = static_cast<int32_t>(msg->lParam);
+            // For a run traced with WINEDEBUG=+debugstr: each click beside the
+            // hand-over it should lead to.
+            char line[64];
+            wsprintfA(line, "messagewatch: item click (%d, %d) taken\n", m.a, m.b);
+            OutputDebugStringA(line);
         } else {
             m.a = GET_X_LPARAM(msg->lParam);
             m.b = GET_Y_LPARAM(msg->lParam);

@@ -49,11 +49,18 @@ std::wstring LogPath() {
     return dir.substr(0, dir.find_last_of(L'\\') + 1) + L"handovers.log";
 }
 
+// What the recorder does, for a run traced with WINEDEBUG=+debugstr: a lost
+// link then shows whether its recorder started, and what became of its write.
+void Trace(const std::wstring& what) {
+    OutputDebugStringW((L"recorder " + std::to_wstring(GetCurrentProcessId()) + L": " + what + L"\n").c_str());
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     DWORD startDelayMs = 0;
     const std::wstring text = HandedText(GetCommandLineW(), &startDelayMs) + L"\n";
+    Trace(L"started for " + text.substr(0, text.size() - 1));
     Sleep(startDelayMs);
     const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
                                          nullptr);
@@ -66,11 +73,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             DWORD written = 0;
-            WriteFile(file, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+            const BOOL ok = WriteFile(file, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+            Trace(L"attempt " + std::to_wstring(attempt) + L": wrote " + std::to_wstring(written) + L" of " +
+                  std::to_wstring(utf8.size()) + L" bytes" + (ok ? L"" : L", failed"));
             CloseHandle(file);
             return 0;
         }
+        Trace(L"attempt " + std::to_wstring(attempt) + L": open failed, error " + std::to_wstring(GetLastError()));
         Sleep(20);
     }
+    Trace(L"gave up");
     return 1;
 }
