@@ -115,7 +115,11 @@ HWND Program::WaitForWindow(const wchar_t* className, DWORD timeoutMs) {
         },
         timeoutMs);
     // Until the first frame has reached the screen.
-    if (found) WaitForPicture(found);
+    if (found && !WaitForPicture(found)) {
+        std::fprintf(stderr, "the window of class %s showed, but its picture never stood still\n",
+                     Narrow(className).c_str());
+        return nullptr;
+    }
     return found;
 }
 

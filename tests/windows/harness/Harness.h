@@ -39,7 +39,9 @@ public:
     Program& operator=(const Program&) = delete;
 
     // The visible top-level window of the given class that this process owns,
-    // once it is there and has been painted; nullptr after the timeout.
+    // once it is there and its painted picture has stood still; nullptr after
+    // the timeout (and a line on stderr when the window showed but never
+    // stood still).
     HWND WaitForWindow(const wchar_t* className = L"VelmoraMainWindow", DWORD timeoutMs = 15000);
     // True and the exit code once the process has ended within the timeout.
     bool WaitForExit(DWORD timeoutMs, DWORD* exitCode);
@@ -149,12 +151,14 @@ bool WaitForIdle(HWND window, DWORD timeoutMs = 5000);
 // back from the screen (50 ms, for a thread that never waits).
 constexpr DWORD kStillForMs = 200;
 // Captures with `capture` until it gives the same picture for kStillForMs
-// while `unsettled` (if given) stays false; the last picture.
-ScreenImage WaitForStill(const std::function<ScreenImage()>& capture, const std::function<bool()>& unsettled,
-                         DWORD timeoutMs = 8000);
+// while `unsettled` (if given) stays false: true, with that picture in
+// `still`. False when the time-out came first; `still` then holds the last
+// picture taken, for the failure message.
+[[nodiscard]] bool WaitForStill(const std::function<ScreenImage()>& capture, const std::function<bool()>& unsettled,
+                                ScreenImage* still, DWORD timeoutMs = 8000);
 // Waits until `window` has painted all it had to and its picture on the
-// screen has stayed still; false if the window is gone.
-bool WaitForPicture(HWND window, DWORD timeoutMs = 8000);
+// screen has stayed still; false if the window is gone, or never got there.
+[[nodiscard]] bool WaitForPicture(HWND window, DWORD timeoutMs = 8000);
 
 // ---- the desktop's link handler ----
 // The recorder writes each link it is handed as one line of this file.
