@@ -49,6 +49,23 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
     }
 }
 
+// Hands on this thread's messages one at a time until `done` or the
+// timeout: nothing after the message that made it true is taken.
+bool PumpEachUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    for (;;) {
+        MSG msg;
+        if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        } else {
+            Sleep(1);
+        }
+        if (done()) return true;
+        if (GetTickCount64() >= end) return false;
+    }
+}
+
 // Lets the slide's timer run for `ms`, handing on what comes.
 void Pump(DWORD ms) {
     PumpUntil([] { return false; }, ms);
@@ -406,9 +423,11 @@ TEST_F(Glue, TooltipToolsFollowTheLayout) {
 
 TEST_F(Glue, DestroyDuringASlideIsSafe) {
     Click(HeaderCentre(5));
-    ASSERT_TRUE(m_bar->State().Slide());
-    // Into the slide by a step or two.
-    Pump(kSlideStepMs + kSlideStepMs / 2);
+    // Into the slide by a step. Its timer ticks only while this thread takes
+    // messages, so taking them one at a time stops it there, however slow.
+    const auto& slide = m_bar->State().Slide();
+    ASSERT_TRUE(PumpEachUntil([&] { return !slide || slide->offset > 0; }, 5000));
+    ASSERT_TRUE(slide && slide->offset > 0) << "no slide was running when the window went";
     DestroyWindow(m_parent);
     m_parent = nullptr;
     EXPECT_EQ(m_bar->Hwnd(), nullptr);
@@ -465,8 +484,10 @@ TEST_F(Glue, HandOverHeadersArrowOverItems) {
 
 TEST_F(Glue, HeaderClickDuringASlideEndsConsistent) {
     Click(HeaderCentre(5));
-    // Into the slide by a step or two.
-    Pump(kSlideStepMs + kSlideStepMs / 2);
+    // Into the slide by a step, as in DestroyDuringASlideIsSafe.
+    const auto& slide = m_bar->State().Slide();
+    ASSERT_TRUE(PumpEachUntil([&] { return !slide || slide->offset > 0; }, 5000));
+    ASSERT_TRUE(slide && slide->to == 5 && slide->offset > 0) << "no slide was running at the second click";
     Click(HeaderCentre(0));
     WaitForSlideToLand();
     EXPECT_EQ(m_bar->State().OpenFolder(), 0);
