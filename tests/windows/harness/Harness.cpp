@@ -269,13 +269,44 @@ bool ScreenImage::SavePngTo(const std::wstring& path) const { return WritePng(pa
 
 std::wstring HandoverLog() { return L"C:\\velmora-harness\\handovers.log"; }
 
-void ClearHandovers() { DeleteFileW(HandoverLog().c_str()); }
+namespace {
+
+constexpr wchar_t kHarnessDir[] = L"C:\\velmora-harness\\";
+// What a recorder leaves when it could not write its line.
+constexpr wchar_t kFailedHandovers[] = L"handover-failed-*.txt";
+
+// The files in the harness's folder that match `pattern`, as full paths.
+std::vector<std::wstring> HarnessFiles(const wchar_t* pattern) {
+    std::vector<std::wstring> paths;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((std::wstring(kHarnessDir) + pattern).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return paths;
+    do {
+        paths.push_back(std::wstring(kHarnessDir) + found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return paths;
+}
+
+}  // namespace
+
+void ClearHandovers() {
+    DeleteFileW(HandoverLog().c_str());
+    for (const std::wstring& report : HarnessFiles(kFailedHandovers)) DeleteFileW(report.c_str());
+}
 
 std::vector<std::string> ReadHandovers() {
     std::vector<std::string> lines;
     std::ifstream in(std::filesystem::path(HandoverLog()), std::ios::binary);
     std::string line;
     while (std::getline(in, line)) lines.push_back(line);
+    // A recorder that could not write its line: a line no link matches.
+    for (const std::wstring& report : HarnessFiles(kFailedHandovers)) {
+        std::ifstream failed{std::filesystem::path(report), std::ios::binary};
+        std::string why;
+        std::getline(failed, why);
+        lines.push_back("a recorder could not write its line: " + why);
+    }
     return lines;
 }
 

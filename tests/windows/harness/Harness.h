@@ -164,6 +164,8 @@ constexpr DWORD kStillForMs = 200;
 // The recorder writes each link it is handed as one line of this file.
 std::wstring HandoverLog();
 void ClearHandovers();
+// The links handed over so far, one a line, and a line saying so for each
+// recorder that could not write its own: it then matches no link.
 std::vector<std::string> ReadHandovers();
 // Waits until at least `count` links have arrived; returns what arrived.
 std::vector<std::string> WaitForHandovers(size_t count, DWORD timeoutMs = 8000);
