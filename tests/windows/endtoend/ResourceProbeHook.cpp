@@ -24,6 +24,11 @@ struct GdiHandleEntry {
 };
 static_assert(sizeof(GdiHandleEntry) == 24, "Wine's GDI handle table entry");
 constexpr size_t kGdiHandleCount = 0x10000;
+// Where the blocks keep what is read here, as Windows lays them out.
+constexpr uintptr_t kPeb64GdiTable = 0xF8;
+constexpr uintptr_t kPeb32GdiTable = 0x94;
+constexpr uintptr_t kTeb32GdiBatchCount = 0xF70;
+constexpr uintptr_t kTeb64Peb = 0x60;
 
 template <typename T>
 T At(uintptr_t address) {
@@ -59,15 +64,15 @@ const GdiHandleEntry* GdiTable() {
     }
     const auto peb = reinterpret_cast<uintptr_t>(process.PebBaseAddress);
 #ifdef _WIN64
-    return At<const GdiHandleEntry*>(peb + 0xF8);
+    return At<const GdiHandleEntry*>(peb + kPeb64GdiTable);
 #else
-    if (const auto* table = At<const GdiHandleEntry*>(peb + 0x94)) return table;
+    if (const auto* table = At<const GdiHandleEntry*>(peb + kPeb32GdiTable)) return table;
     const uintptr_t teb = ThreadBlock();
     if (!teb) return nullptr;
-    const auto teb64 = static_cast<uintptr_t>(At<ULONG>(teb + 0xF70));
+    const auto teb64 = static_cast<uintptr_t>(At<ULONG>(teb + kTeb32GdiBatchCount));
     if (!teb64) return nullptr;
-    const auto peb64 = static_cast<uintptr_t>(At<uint64_t>(teb64 + 0x60));
-    return reinterpret_cast<const GdiHandleEntry*>(static_cast<uintptr_t>(At<uint64_t>(peb64 + 0xF8)));
+    const auto peb64 = static_cast<uintptr_t>(At<uint64_t>(teb64 + kTeb64Peb));
+    return reinterpret_cast<const GdiHandleEntry*>(static_cast<uintptr_t>(At<uint64_t>(peb64 + kPeb64GdiTable)));
 #endif
 }
 
@@ -78,8 +83,6 @@ LONG CountGdiObjects() {
     for (size_t i = 0; i < kGdiHandleCount; ++i) count += table[i].type != 0;
     return count;
 }
-
-BOOL CALLBACK CountWindow(HWND hwnd, LPARAM param);
 
 BOOL CALLBACK CountChild(HWND, LPARAM param) {
     ++*reinterpret_cast<LONG*>(param);
@@ -111,15 +114,19 @@ LONG CountWindows() {
     return count;
 }
 
-// Wine's USER handles are 0x20 + twice an index, with a generation in the
-// high word that a handle given without one matches: every value there is
-// asked once whether it is a menu, or a cursor or icon, of this process.
+// Wine's USER handles are 0x20 + twice an index, up to 0xFFEF, with a
+// generation in the high word that a handle given without one matches: every
+// value there is asked once whether it is a menu, or a cursor or icon, of
+// this process.
+constexpr UINT_PTR kFirstUserHandle = 0x20;
+constexpr UINT_PTR kLastUserHandle = 0xFFEF;
+
 void CountMenusAndCursors(ResourceCounts* counts) {
     using FrameInfo = HCURSOR(WINAPI*)(HCURSOR, DWORD, DWORD, DWORD*, DWORD*);
     // Undocumented but long exported; it tells a cursor or icon from anything else and makes nothing.
     const auto frameInfo = reinterpret_cast<FrameInfo>(
         reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetCursorFrameInfo")));
-    for (UINT_PTR value = 0x20; value <= 0xFFEF; value += 2) {
+    for (UINT_PTR value = kFirstUserHandle; value <= kLastUserHandle; value += 2) {
         if (IsMenu(reinterpret_cast<HMENU>(value))) ++counts->menus;
         DWORD rate = 0, steps = 0;
         if (frameInfo && frameInfo(reinterpret_cast<HCURSOR>(value), 0, 0, &rate, &steps)) ++counts->cursorsAndIcons;
