@@ -13,8 +13,11 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "tests/windows/harness/ProgramHook.h"
 
 namespace endtoend {
 
@@ -45,21 +48,18 @@ inline std::wstring ResourceProbeBlockName(DWORD processId) {
 class ResourceWatch {
 public:
     explicit ResourceWatch(HWND window);
-    ~ResourceWatch();
-    ResourceWatch(const ResourceWatch&) = delete;
-    ResourceWatch& operator=(const ResourceWatch&) = delete;
 
-    bool Ok() const { return m_hook != nullptr; }
+    bool Ok() const { return m_block.Get() && m_hook.Ok(); }
     // Once the program's thread has taken every message sent before; nothing
     // when it did not answer in time.
     std::optional<ResourceCounts> Count(DWORD timeoutMs = 10000);
 
 private:
-    HWND m_window = nullptr;
-    HANDLE m_mapping = nullptr;
-    ResourceProbeBlock* m_block = nullptr;
-    HMODULE m_library = nullptr;
-    HHOOK m_hook = nullptr;
+    HWND m_window;
+    harness::SharedBlock<ResourceProbeBlock> m_block;
+    // Set once for the whole watch: the probe's library then stays loaded in
+    // the program, and what loading it costs is the same at every count.
+    harness::ProgramHook m_hook;
 };
 
 }  // namespace endtoend

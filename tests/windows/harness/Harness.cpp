@@ -8,6 +8,7 @@
 
 #include "tests/windows/harness/OffScreen.h"
 #include "tests/windows/harness/Png.h"
+#include "tests/windows/harness/ProgramHook.h"
 
 namespace harness {
 
@@ -170,35 +171,18 @@ HWND FocusOf(HWND window) {
 
 CursorImage CursorShownBy(HWND window, DWORD timeoutMs) {
     CursorImage image;
-    DWORD pid = 0;
-    const DWORD thread = GetWindowThreadProcessId(window, &pid);
-    if (!thread) return image;
-    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(CursorProbeBlock),
-                                        CursorProbeBlockName(pid).c_str());
-    if (!mapping) return image;
-    auto* block = static_cast<CursorProbeBlock*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(CursorProbeBlock)));
-    wchar_t self[MAX_PATH] = {};
-    const std::wstring exe(self, GetModuleFileNameW(nullptr, self, MAX_PATH));
-    const std::wstring probePath = exe.substr(0, exe.find_last_of(L'\\') + 1) + kCursorProbeFileName;
-    HMODULE probe = LoadLibraryW(probePath.c_str());
-    // Through the generic function type, which GCC accepts as a cast between any two.
-    const auto hook = probe ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void (*)()>(
-                                  GetProcAddress(probe, kCursorProbeHookName)))
-                            : nullptr;
-    HHOOK hooked = block && hook ? SetWindowsHookExW(WH_GETMESSAGE, hook, probe, thread) : nullptr;
-    if (hooked) {
-        InterlockedExchange(&block->ready, 0);
-        PostMessageW(window, RegisterWindowMessageW(kCursorProbeMessage), 0, 0);
-        if (WaitUntil([&] { return block->ready != 0; }, timeoutMs) && block->width > 0 && block->height > 0) {
-            image.width = block->width;
-            image.height = block->height;
-            image.pixels.assign(block->pixels, block->pixels + 2 * block->width * block->height);
-        }
-        UnhookWindowsHookEx(hooked);
+    const SharedBlock<CursorProbeBlock> shared(CursorProbeBlockName(ProcessOf(window)));
+    CursorProbeBlock* block = shared.Get();
+    if (!block) return image;
+    const ProgramHook hook(window, kCursorProbeFileName, kCursorProbeHookName);
+    if (!hook.Ok()) return image;
+    InterlockedExchange(&block->ready, 0);
+    PostMessageW(window, RegisterWindowMessageW(kCursorProbeMessage), 0, 0);
+    if (WaitUntil([&] { return block->ready != 0; }, timeoutMs) && block->width > 0 && block->height > 0) {
+        image.width = block->width;
+        image.height = block->height;
+        image.pixels.assign(block->pixels, block->pixels + 2 * block->width * block->height);
     }
-    if (probe) FreeLibrary(probe);
-    if (block) UnmapViewOfFile(block);
-    CloseHandle(mapping);
     return image;
 }
 
