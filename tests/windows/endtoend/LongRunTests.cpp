@@ -40,9 +40,9 @@ constexpr int kWarmUpEvents = 4000;
 // Private bytes are the pages the program has touched, and its heap still
 // takes a page now and then after the warm-up as the mix of what it holds at
 // once shifts, and gives none back: in runs of 50,000 events they rose by
-// 72 KiB (64-bit) and 64 KiB (32-bit) after 4,000 events and then stayed put
-// from 22,000 and 37,000 events on. A leak of a few dozen bytes per paint
-// passes this by far within the run.
+// 68 KiB (64-bit) and 64 KiB (32-bit) after 4,000 events, 8 KiB and 4 KiB of
+// it in the last 28,000. A leak of 64 bytes per paint passes this fourfold
+// within the run.
 constexpr uint64_t kPrivateBytesSlack = 128 * 1024;
 constexpr int kVisitEvery = 400;
 
