@@ -1,6 +1,5 @@
 #include "links/win32/Dispatch.h"
 
-#include "links/core/HandOver.h"
 #include "links/core/ItemClick.h"
 #include "links/win32/ShellCalls.h"
 
@@ -21,11 +20,8 @@ void openLinkWith(const ShellCalls& calls, const char* link) {
     // the ANSI calls are deliberate, the link is plain ASCII.
     HWND owner = calls.findWindowEx(nullptr, nullptr, nullptr, "Microsoft Internet Explorer");
     // Whatever the desktop makes of the link is its own business: a link it
-    // cannot open is not reported. Only a handler that failed to start is
-    // tried again, or the click would be lost without a word.
-    HandOverLink([&] {
-        return reinterpret_cast<intptr_t>(calls.shellExecute(owner, "open", link, nullptr, nullptr, SW_SHOWNORMAL));
-    });
+    // cannot open is not reported.
+    calls.shellExecute(owner, "open", link, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 }  // namespace links

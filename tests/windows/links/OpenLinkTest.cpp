@@ -31,7 +31,7 @@ public:
         m_calls.shellExecute = [this](HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
                                         LPCSTR directory, INT show) {
             m_opened.push_back({owner, verb, file, parameters, directory, show});
-            // What the real call returns for success.
+            // What the real call returns for success; openLink must not care.
             return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
         };
     }
@@ -159,55 +159,11 @@ TEST(OpenLinkOrder, LooksUpTheOwnerByTitleOnlyAndThenOpens) {
     calls.shellExecute = [&](HWND owner, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT) {
         events.push_back("open");
         EXPECT_EQ(owner, kFoundWindow);
-        // A refusal for good (here "file not found") is not acted on.
+        // A failure (here "file not found") is not acted on.
         return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(SE_ERR_FNF));
     };
     openLinkWith(calls, "mailto:support@velmora.example");
     EXPECT_EQ(events, (std::vector<std::string>{"find", "open"}));
-}
-
-// A handler that failed to start (ERROR_BAD_FORMAT is also what Wine answers
-// for a process that did not come up) is handed the same link once more, with
-// the same owner, and the owner is not looked up again; a link the desktop
-// refuses for good, or has taken, is not handed over again.
-TEST(OpenLinkOrder, AHandlerThatFailedToStartIsHandedTheLinkOnceMore) {
-    const HWND kFoundWindow = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x1234));
-    const char* const kLink = "http://www.velmora.example";
-    struct Case {
-        INT_PTR firstAnswer;
-        std::vector<std::string> events;
-    };
-    const Case cases[] = {
-        {ERROR_BAD_FORMAT, {"find", "open", "open"}},
-        {0, {"find", "open", "open"}},
-        {SE_ERR_OOM, {"find", "open", "open"}},
-        {SE_ERR_NOASSOC, {"find", "open"}},
-        {SE_ERR_FNF, {"find", "open"}},
-        {33, {"find", "open"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "first answer " << c.firstAnswer);
-        std::vector<std::string> events;
-        ShellCalls calls;
-        calls.findWindowEx = [&](HWND, HWND, LPCSTR, LPCSTR) {
-            events.push_back("find");
-            return kFoundWindow;
-        };
-        calls.shellExecute = [&](HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
-                                 INT show) {
-            events.push_back("open");
-            EXPECT_EQ(owner, kFoundWindow);
-            EXPECT_STREQ(verb, "open");
-            EXPECT_EQ(file, kLink);
-            EXPECT_EQ(parameters, nullptr);
-            EXPECT_EQ(directory, nullptr);
-            EXPECT_EQ(show, SW_SHOWNORMAL);
-            // The second hand-over, if any, goes through.
-            return reinterpret_cast<HINSTANCE>(events.size() == 2 ? c.firstAnswer : INT_PTR{42});
-        };
-        openLinkWith(calls, kLink);
-        EXPECT_EQ(events, c.events);
-    }
 }
 
 }  // namespace
