@@ -1,6 +1,7 @@
 #include "servicebar/win32/Painter.h"
 
 #include "common/win32/Handles.h"
+#include "servicebar/core/Looks.h"
 #include "servicebar/win32/RectConversion.h"
 
 #include <algorithm>
@@ -100,24 +101,6 @@ void DrawArrow(HDC dc, const Rect& r, bool up, bool pressed, COLORREF ground, CO
     }
 }
 
-COLORREF ItemTextColour(const BarColours& c, ItemLook look) {
-    switch (look) {
-    case ItemLook::Hover:
-    case ItemLook::Pressed:
-        return ToColorRef(c.crItemTextHoverColor);
-    case ItemLook::Selected:
-        return ToColorRef(c.crItemSelTextColor);
-    case ItemLook::Normal:
-        break;
-    }
-    return ToColorRef(c.crItemTextColor);
-}
-
-COLORREF HeaderTextColour(const BarColours& c, HeaderLook look, bool open) {
-    if (look != HeaderLook::Normal) return ToColorRef(c.crFolderTextHoverColor);
-    return ToColorRef(open ? c.crFolderSelTextColor : c.crFolderTextColor);
-}
-
 }  // namespace
 
 bool HeaderArt::Prepare(HDC compatibleWith, Size size, COLORREF ground) {
@@ -172,7 +155,7 @@ void PaintBar(HDC dc, const BarState& state, const PaintResources& res) {
         const int32_t folder = static_cast<int32_t>(i);
         const HeaderLook look = state.LookOfHeader(folder);
         DrawHeader(dc, view.headers[i], (*res.folderLabels)[i], look, ground,
-                   HeaderTextColour(colours, look, folder == state.OpenFolder()), art);
+                   ToColorRef(HeaderTextColour(state, colours, folder)), art);
     }
 
     if (view.itemFolder >= 0 && !view.itemArea.IsEmpty()) {
@@ -185,7 +168,7 @@ void PaintBar(HDC dc, const BarState& state, const PaintResources& res) {
             // area is cut off there, without a clipping region to set and undo.
             RECT rc = ToRECT(box.textRect);
             rc.bottom = std::min(rc.bottom, static_cast<LONG>(view.itemArea.bottom));
-            SetTextColor(dc, ItemTextColour(colours, state.LookOfItem(box.item)));
+            SetTextColor(dc, ToColorRef(ItemTextColour(state, colours, box.item)));
             DrawTextW(dc, label.Get(), label.Length(), &rc, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
         }
         if (view.upArrow)

@@ -1,6 +1,7 @@
 #include "servicebar/win32/ServiceBar.h"
 
 #include "servicebar/core/Content.h"
+#include "servicebar/core/Looks.h"
 #include "servicebar/win32/RectConversion.h"
 
 #include <windowsx.h>
@@ -219,8 +220,8 @@ void ServiceBar::Paint(HDC target, const RECT& area) {
 bool ServiceBar::OnSetCursor() {
     POINT pt;
     if (!GetCursorPos(&pt) || !ScreenToClient(Hwnd(), &pt)) return false;
-    const bool overHeader = m_state->HitTest(Point{pt.x, pt.y}).kind == ElementKind::Header;
-    SetCursor(LoadCursorW(nullptr, overHeader ? IDC_HAND : IDC_ARROW));
+    const PointerShape shape = PointerShapeAt(*m_state, Point{pt.x, pt.y});
+    SetCursor(LoadCursorW(nullptr, shape == PointerShape::Hand ? IDC_HAND : IDC_ARROW));
     return true;
 }
 
