@@ -19,7 +19,6 @@ public:
     bool QuitPosted() const { return m_quitPosted; }
 
     void EnterLoop() { m_loopRunning = true; }
-    bool LoopRunning() const { return m_loopRunning; }
     bool AnyWindowAlive() const { return m_liveWindows > 0; }
 
 private:

@@ -78,24 +78,15 @@ bool MainWindow::Build() {
 }
 
 int MainWindow::FirstShowCommand() {
-    static_assert(kShowMinimized == SW_SHOWMINIMIZED && kShowMaximized == SW_SHOWMAXIMIZED &&
-                      kMinimize == SW_MINIMIZE && kShowMinNoActive == SW_SHOWMINNOACTIVE &&
-                      kForceMinimize == SW_FORCEMINIMIZE,
+    static_assert(kShowNormal == SW_SHOWNORMAL && kShowMinimized == SW_SHOWMINIMIZED && kMinimize == SW_MINIMIZE &&
+                      kShowMinNoActive == SW_SHOWMINNOACTIVE && kForceMinimize == SW_FORCEMINIMIZE,
                   "the show commands as the platform numbers them");
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     GetStartupInfoW(&startup);
     std::optional<int> given;
     if (startup.dwFlags & STARTF_USESHOWWINDOW) given = startup.wShowWindow;
-    switch (FirstShowFor(given)) {
-    case FirstShow::Minimised:
-        return SW_SHOWMINIMIZED;
-    case FirstShow::MinimisedInactive:
-        return SW_SHOWMINNOACTIVE;
-    case FirstShow::Normal:
-        break;
-    }
-    return SW_SHOWNORMAL;
+    return static_cast<int>(FirstShowFor(given));
 }
 
 void MainWindow::SetIcons() {

@@ -89,7 +89,6 @@ public:
     Element Pressed() const { return m_pressed; }
     const std::optional<SlidePosition>& Slide() const { return m_slide; }
     const BarView& View() const { return m_view; }
-    const std::vector<std::vector<Size>>& LabelSizes() const { return m_labelSizes; }
 
     // Nothing outside the bar: on a bar lower than its headers, the lowest lie partly below it.
     Element HitTest(Point p) const;

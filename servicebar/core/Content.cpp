@@ -5,10 +5,10 @@
 namespace servicebar {
 namespace {
 
-// Every tip repeats its label, and nothing reads the user values.
+// Every tip repeats its label.
 BarFolder MakeFolder(std::u16string label, std::initializer_list<const char16_t*> items) {
-    BarFolder folder{label, label, 0, {}};
-    for (const char16_t* item : items) folder.items.push_back(BarItem{item, item, 0});
+    BarFolder folder{label, label, {}};
+    for (const char16_t* item : items) folder.items.push_back(BarItem{item, item});
     return folder;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // What the bar shows: its folders, each with its items.
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,13 +9,11 @@ namespace servicebar {
 struct BarItem {
     std::u16string label;
     std::u16string tip;
-    uint32_t userValue = 0;
 };
 
 struct BarFolder {
     std::u16string label;
     std::u16string tip;
-    uint32_t userValue = 0;
     std::vector<BarItem> items;
 };
 

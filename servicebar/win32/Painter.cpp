@@ -123,10 +123,7 @@ bool HeaderArt::Draw(HDC dc, const Rect& r, bool hot) const {
            FALSE;
 }
 
-COLORREF ToColorRef(Colour colour) {
-    if (colour.isDefault) return GetSysColor(COLOR_BTNFACE);
-    return RGB(colour.red, colour.green, colour.blue);
-}
+COLORREF ToColorRef(Colour colour) { return RGB(colour.red, colour.green, colour.blue); }
 
 void PaintBar(HDC dc, const BarState& state, const PaintResources& res) {
     const BarColours& colours = *res.colours;

@@ -15,8 +15,8 @@ using servicebar::Size;
 namespace {
 
 BarFolder Folder(std::u16string label, const std::vector<std::u16string>& items) {
-    BarFolder folder{label, label, 0, {}};
-    for (const std::u16string& item : items) folder.items.push_back(BarItem{item, item, 0});
+    BarFolder folder{label, label, {}};
+    for (const std::u16string& item : items) folder.items.push_back(BarItem{item, item});
     return folder;
 }
 

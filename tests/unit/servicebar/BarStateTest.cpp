@@ -80,7 +80,7 @@ TEST(BarState, OpensTheFolderItsSettingsNameAndStaysWithinTheContent) {
     }
     BarSettings third = ServiceSettings();
     third.openFolderAtStart = 3;
-    const BarState one({BarFolder{u"a", u"a", 0, {}}}, third, Size{300, 485}, testing::Measurer());
+    const BarState one({BarFolder{u"a", u"a", {}}}, third, Size{300, 485}, testing::Measurer());
     EXPECT_EQ(one.OpenFolder(), 0);
     const BarState none(BarContent{}, third, Size{300, 485}, testing::Measurer());
     EXPECT_EQ(none.OpenFolder(), 0);
