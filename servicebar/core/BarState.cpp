@@ -98,12 +98,19 @@ void BarState::UpdateHover(Reaction& r) {
     SetHot(e, r);
 }
 
-void BarState::CancelPress(Reaction& r) {
-    if (m_pressed == kNothing) return;
+// Lets go of a held press, if there is one (true then): its element goes
+// back to its own look.
+bool BarState::DropPress(Reaction& r) {
+    if (m_pressed == kNothing) return false;
     Repaint(r, m_pressed);
     m_pressed = kNothing;
     m_pressedOver = false;
-    r.capture = CaptureRequest::Release;
+    return true;
+}
+
+// Drops a held press and gives the mouse capture back.
+void BarState::CancelPress(Reaction& r) {
+    if (DropPress(r)) r.capture = CaptureRequest::Release;
 }
 
 Reaction BarState::Press(Point p) {
@@ -147,12 +154,7 @@ Reaction BarState::Release(Point p) {
     PointerAt(p);
     const Element pressed = m_pressed;
     const Element at = HitTest(p);
-    if (pressed != kNothing) {
-        Repaint(r, pressed);
-        m_pressed = kNothing;
-        m_pressedOver = false;
-        r.capture = CaptureRequest::Release;
-    }
+    CancelPress(r);
 
     switch (pressed.kind) {
     case ElementKind::Item:
@@ -223,20 +225,7 @@ Reaction BarState::Leave() {
 
 Reaction BarState::CaptureLost() {
     Reaction r;
-    if (m_pressed == kNothing) return r;
-    Repaint(r, m_pressed);
-    m_pressed = kNothing;
-    m_pressedOver = false;
-    UpdateHover(r);
-    return r;
-}
-
-Reaction BarState::RightPress(Point p) {
-    // The right button changes nothing, but it tells where the pointer is,
-    // and the highlight and a held press's look follow the pointer.
-    Reaction r;
-    PointerAt(p);
-    UpdateHover(r);
+    if (DropPress(r)) UpdateHover(r);
     return r;
 }
 

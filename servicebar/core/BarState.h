@@ -65,7 +65,9 @@ public:
     Reaction Leave();
     // Someone else took the mouse while a press was held: the press is dropped.
     Reaction CaptureLost();
-    Reaction RightPress(Point p);
+    // The right button changes nothing, but it tells where the pointer is:
+    // its press is a move.
+    Reaction RightPress(Point p) { return Move(p); }
     Reaction RightRelease(Point p);
     Reaction SlideTick();
 
@@ -104,6 +106,7 @@ private:
     void RepaintArea(Reaction& r, const Rect& area) const;
     void SetHot(Element e, Reaction& r);
     void UpdateHover(Reaction& r);
+    bool DropPress(Reaction& r);
     void CancelPress(Reaction& r);
     void ClickItem(int32_t item, Reaction& r);
     void ClickHeader(int32_t folder, Reaction& r);
