@@ -10,6 +10,7 @@
 
 #include "common/win32/Handles.h"
 #include "servicebar/core/BarState.h"
+#include "servicebar/core/ReaderModel.h"
 
 #include <windows.h>
 #include <oleacc.h>
@@ -81,6 +82,16 @@ private:
     // S_OK with the child id (0 for the bar itself) when `child` names the
     // bar or one of its children now; the error to return otherwise.
     HRESULT Resolve(const VARIANT& child, long* id) const;
+    // The child at `id`, which Resolve has found.
+    AccessibleChild ChildAt(long id) const;
+    // Every call starts alike: no null out parameter (E_POINTER), each one
+    // cleared, and the object still connected to its bar.
+    template <typename... Out>
+    HRESULT Open(Out*... out) const;
+    // The same for a call about `child`, which must also name the bar or a
+    // child of it now; then `answer` gives the result for its id.
+    template <typename Answer, typename... Out>
+    HRESULT AnswerFor(const VARIANT& child, Answer&& answer, Out*... out) const;
 
     LONG m_refs = 1;
     // Cut when the bar goes; everything checks it first.
