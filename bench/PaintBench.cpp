@@ -8,6 +8,7 @@
 #include "launcher/win32/MainWindow.h"
 #include "servicebar/win32/Painter.h"
 #include "servicebar/win32/ServiceBar.h"
+#include "servicebar/win32/RectConversion.h"
 #include "servicebar/win32/WideText.h"
 #include "tests/windows/harness/OffScreen.h"
 
@@ -46,12 +47,8 @@ public:
         for (size_t i = 0; i < f.face.size() && i < LF_FACESIZE - 1; ++i)
             lf.lfFaceName[i] = static_cast<wchar_t>(f.face[i]);
         m_font = CreateFontIndirectW(&lf);
-        for (const servicebar::BarFolder& folder : state.Content()) {
-            m_folderLabels.emplace_back(folder.label);
-            std::vector<servicebar::WideText> items;
-            for (const servicebar::BarItem& item : folder.items) items.emplace_back(item.label);
-            m_itemLabels.push_back(std::move(items));
-        }
+        m_labels = servicebar::WideTextsOf(state.Content(), &servicebar::BarFolder::label,
+                                           &servicebar::BarItem::label);
     }
     ~Floor() {
         if (m_font) DeleteObject(m_font);
@@ -71,14 +68,14 @@ public:
         HGDIOBJ previousFont = SelectObject(dc, m_font);
         SetTextColor(dc, servicebar::ToColorRef(colours.crFolderTextColor));
         for (size_t i = 0; i < view.headers.size(); ++i) {
-            RECT rc = ToRect(view.headers[i]);
-            DrawTextW(dc, m_folderLabels[i].Get(), m_folderLabels[i].Length(), &rc,
+            RECT rc = servicebar::ToRECT(view.headers[i]);
+            DrawTextW(dc, m_labels.folders[i].Get(), m_labels.folders[i].Length(), &rc,
                       DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
         SetTextColor(dc, servicebar::ToColorRef(colours.crItemTextColor));
-        const auto& labels = m_itemLabels[static_cast<size_t>(view.itemFolder)];
+        const auto& labels = m_labels.items[static_cast<size_t>(view.itemFolder)];
         for (const servicebar::ItemBox& box : view.items) {
-            RECT rc = ToRect(box.textRect);
+            RECT rc = servicebar::ToRECT(box.textRect);
             const servicebar::WideText& label = labels[static_cast<size_t>(box.item)];
             DrawTextW(dc, label.Get(), label.Length(), &rc, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
         }
@@ -86,12 +83,9 @@ public:
     }
 
 private:
-    static RECT ToRect(const servicebar::Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
-
     const servicebar::BarState& m_state;
     HFONT m_font = nullptr;
-    std::vector<servicebar::WideText> m_folderLabels;
-    std::vector<std::vector<servicebar::WideText>> m_itemLabels;
+    servicebar::WideTexts m_labels;
 };
 
 template <typename Paint>

@@ -16,11 +16,11 @@ namespace {
 
 constexpr wchar_t kCaption[] = L"Velmora";
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-constexpr int kIconSize = 48;
+constexpr int kProgramIconSize = 48;
 
-win32::UniqueIcon LoadProgramIcon(HINSTANCE instance) {
-    return win32::UniqueIcon(static_cast<HICON>(
-        LoadImageW(instance, MAKEINTRESOURCEW(IDI_VELMORA), IMAGE_ICON, kIconSize, kIconSize, LR_DEFAULTCOLOR)));
+win32::Unique<HICON> LoadProgramIcon(HINSTANCE instance) {
+    return win32::Unique<HICON>(static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(IDI_VELMORA), IMAGE_ICON, kProgramIconSize, kProgramIconSize, LR_DEFAULTCOLOR)));
 }
 
 bool IsModifierDown(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
@@ -99,8 +99,8 @@ void MainWindow::SetIcons() {
         HICON big = nullptr;
         HICON small = nullptr;
         if (length > 0 && length < MAX_PATH) ExtractIconExW(path, 0, &big, &small, 1);
-        m_bigIcon = win32::UniqueIcon(big);
-        m_smallIcon = win32::UniqueIcon(small);
+        m_bigIcon = win32::Unique<HICON>(big);
+        m_smallIcon = win32::Unique<HICON>(small);
     }
     SendMessageW(Hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_bigIcon.Get()));
     SendMessageW(Hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon.Get()));

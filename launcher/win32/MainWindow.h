@@ -50,8 +50,8 @@ private:
     Lifecycle& m_lifecycle;
     HFONT m_font = nullptr;  // stock font: not ours to delete
     HWND m_savedFocus = nullptr;
-    win32::UniqueIcon m_bigIcon;
-    win32::UniqueIcon m_smallIcon;
+    win32::Unique<HICON> m_bigIcon;
+    win32::Unique<HICON> m_smallIcon;
     std::unique_ptr<servicebar::ServiceBar> m_bar;
 };
 

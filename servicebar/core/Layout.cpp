@@ -30,7 +30,7 @@ std::vector<ItemBox> LayoutItems(const Rect& itemArea, const std::vector<Size>& 
         const Size size = labelSizes[static_cast<size_t>(i)];
         ItemBox box;
         box.item = i;
-        const int labelTop = cellTop + kIconSize + kIconLabelGap;
+        const int labelTop = cellTop + kIconSlotHeight + kIconLabelGap;
         box.textRect = Rect{textLeft, labelTop, textLeft + wrap, labelTop + size.height};
         // Same rounding as a centred line of text inside textRect.
         const int labelLeft = textLeft + (wrap - size.width) / 2;
@@ -50,11 +50,11 @@ BarView ComputeView(const LayoutInput& input) {
     BarView view;
     const std::vector<std::vector<Size>>& sizes = *input.labelSizes;
     const int count = static_cast<int>(sizes.size());
-    const int hh = input.headerHeight;
+    const int headerHeight = input.headerHeight;
     const int32_t shownFolder = input.slide ? input.slide->from : input.openFolder;
 
     for (int32_t i = 0; i < count; ++i) {
-        Rect r = StillHeaderRect(input.bar, count, hh, shownFolder, i);
+        Rect r = StillHeaderRect(input.bar, count, headerHeight, shownFolder, i);
         if (input.slide) {
             const SlidePosition& s = *input.slide;
             if (s.to > s.from && i > s.from && i <= s.to) {

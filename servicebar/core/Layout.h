@@ -12,10 +12,11 @@
 
 namespace servicebar {
 
-// Item cell in icon mode, top to bottom: an icon slot, a gap, the wrapped label,
-// then the spacing to the next cell. Four short labels take about 250 pixels.
+// Item cell in icon mode, top to bottom: the slot of an icon (none is drawn
+// with this content), a gap, the wrapped label, then the spacing to the next
+// cell. Four short labels take about 250 pixels.
 constexpr int kItemTopMargin = 8;
-constexpr int kIconSize = 32;
+constexpr int kIconSlotHeight = 32;
 constexpr int kIconLabelGap = 4;
 constexpr int kItemSpacing = 12;
 // Between the item area's border line and the label's wrapping width, per side.

@@ -30,7 +30,7 @@ private:
     // Declaration order matters: the font and the bitmap are deselected, then
     // the bitmap is deleted, then the DC.
     win32::MemoryDc m_dc;
-    win32::BitmapHandle m_bitmap;
+    win32::Unique<HBITMAP> m_bitmap;
     win32::SelectedObject m_selection;
     win32::SelectedObject m_font;
     int m_width;

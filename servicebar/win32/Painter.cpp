@@ -151,13 +151,13 @@ void PaintBar(HDC dc, const BarState& state, const PaintResources& res) {
     for (size_t i = 0; i < view.headers.size(); ++i) {
         const int32_t folder = static_cast<int32_t>(i);
         const HeaderLook look = state.LookOfHeader(folder);
-        DrawHeader(dc, view.headers[i], (*res.folderLabels)[i], look, ground,
+        DrawHeader(dc, view.headers[i], res.labels->folders[i], look, ground,
                    ToColorRef(HeaderTextColour(state, colours, folder)), art);
     }
 
     if (view.itemFolder >= 0 && !view.itemArea.IsEmpty()) {
         win32::SelectedObject itemFont(dc, res.itemFont);
-        const std::vector<WideText>& labels = (*res.itemLabels)[static_cast<size_t>(view.itemFolder)];
+        const std::vector<WideText>& labels = res.labels->items[static_cast<size_t>(view.itemFolder)];
         for (const ItemBox& box : view.items) {
             if (box.textRect.top >= view.itemArea.bottom) break;
             const WideText& label = labels[static_cast<size_t>(box.item)];

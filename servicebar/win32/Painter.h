@@ -37,8 +37,7 @@ private:
 struct PaintResources {
     HFONT folderFont = nullptr;
     HFONT itemFont = nullptr;
-    const std::vector<WideText>* folderLabels = nullptr;
-    const std::vector<std::vector<WideText>>* itemLabels = nullptr;
+    const WideTexts* labels = nullptr;
     const BarColours* colours = nullptr;
     bool flatBorder = true;
     HeaderArt* headerArt = nullptr;  // optional: headers are drawn call by call without it

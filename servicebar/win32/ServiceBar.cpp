@@ -133,12 +133,7 @@ bool ServiceBar::OnCreate() {
     if (!m_folderFont || !m_itemFont) return false;
 
     BarContent content = ServiceContent();
-    for (const BarFolder& folder : content) {
-        m_folderLabels.emplace_back(folder.label);
-        std::vector<WideText> items;
-        for (const BarItem& item : folder.items) items.emplace_back(item.label);
-        m_itemLabels.push_back(std::move(items));
-    }
+    m_labels = WideTextsOf(content, &BarFolder::label, &BarItem::label);
     // The tooltip window itself comes with the first mouse message.
     m_tooltip = std::make_unique<Tooltip>(Hwnd(), content);
 
@@ -195,8 +190,7 @@ void ServiceBar::Paint(HDC target, const RECT& area) {
     PaintResources res;
     res.folderFont = m_folderFont.Get();
     res.itemFont = m_itemFont.Get();
-    res.folderLabels = &m_folderLabels;
-    res.itemLabels = &m_itemLabels;
+    res.labels = &m_labels;
     res.colours = &m_settings.colours;
     res.flatBorder = m_settings.flatBorder;
     res.headerArt = &m_headerArt;

@@ -81,10 +81,9 @@ private:
     BarSettings m_settings = ServiceSettings();
     std::unique_ptr<BarState> m_state;
 
-    win32::FontHandle m_folderFont;
-    win32::FontHandle m_itemFont;
-    std::vector<WideText> m_folderLabels;
-    std::vector<std::vector<WideText>> m_itemLabels;
+    win32::Unique<HFONT> m_folderFont;
+    win32::Unique<HFONT> m_itemFont;
+    WideTexts m_labels;
     std::unique_ptr<BackBuffer> m_backBuffer;
     HeaderArt m_headerArt;
     std::unique_ptr<Tooltip> m_tooltip;

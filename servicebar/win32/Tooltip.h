@@ -36,9 +36,8 @@ private:
     void RemoveTools();
 
     HWND m_bar;
-    std::vector<WideText> m_folderTips;
-    std::vector<std::vector<WideText>> m_itemTips;
-    win32::OwnedWindow m_tooltip;
+    WideTexts m_tips;
+    win32::Unique<HWND> m_tooltip;
     bool m_tried = false;
     std::vector<UINT_PTR> m_toolIds;
 

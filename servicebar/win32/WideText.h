@@ -5,7 +5,11 @@
 // string code would bring its exception machinery into a program that has no
 // use for it, and that alone would double the size of the .exe.
 
+#include "servicebar/core/Content.h"
+
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace servicebar {
@@ -26,5 +30,25 @@ public:
 private:
     std::vector<wchar_t> m_units;
 };
+
+// One text of every folder and of each of its items, by folder and item index.
+struct WideTexts {
+    std::vector<WideText> folders;
+    std::vector<std::vector<WideText>> items;
+};
+
+// The texts the two members name (the labels, or the tips), converted once
+// for the W calls.
+inline WideTexts WideTextsOf(const BarContent& content, std::u16string BarFolder::*folderText,
+                             std::u16string BarItem::*itemText) {
+    WideTexts texts;
+    for (const BarFolder& folder : content) {
+        texts.folders.emplace_back(folder.*folderText);
+        std::vector<WideText> items;
+        for (const BarItem& item : folder.items) items.emplace_back(item.*itemText);
+        texts.items.push_back(std::move(items));
+    }
+    return texts;
+}
 
 }  // namespace servicebar

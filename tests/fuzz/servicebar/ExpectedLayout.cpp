@@ -84,7 +84,7 @@ ExpectedView LayOut(const Arrangement& a) {
     int y = area.top + servicebar::kItemTopMargin;
     for (int32_t i = std::max(0, first); i < static_cast<int32_t>(items.size()); ++i) {
         const Size s = items[static_cast<size_t>(i)];
-        const int top = y + servicebar::kIconSize + servicebar::kIconLabelGap;
+        const int top = y + servicebar::kIconSlotHeight + servicebar::kIconLabelGap;
         ExpectedLabel l;
         l.item = i;
         l.text = Rect{lineLeft, top, lineRight, top + s.height};
