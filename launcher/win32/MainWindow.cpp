@@ -8,7 +8,7 @@
 #include "launcher/core/FirstShow.h"
 #include "launcher/core/KeyFilter.h"
 #include "launcher/core/Placement.h"
-#include "links/win32/Dispatch.h"
+#include "links/win32/OpenLink.h"
 #include "resources/resource.h"
 
 namespace launcher {

@@ -3,7 +3,7 @@
 // program hands each link to the desktop exactly as written, so a value that
 // strays is a link that breaks on the user's machine.
 // constexpr, so that the build itself checks links/core/LinkValues.h
-// (links/core/LinkValueChecks.h) and the unit tests check these rules with the
+// (links/core/LinkTable.h) and the unit tests check these rules with the
 // same code.
 
 #include <string_view>

@@ -11,7 +11,7 @@ cases=(
   "servicebar/core/Layout.cpp|#include <windows.h>|pure code includes only the C++ standard library"
   "launcher/core/Placement.h|#include \"servicebar/win32/WideText.h\"|pure code includes Win32 glue"
   "links/core/LinkTable.h|#include \"common/win32/Handles.h\"|pure code includes Win32 glue"
-  "links/win32/Dispatch.cpp|#include \"servicebar/win32/ServiceBar.h\"|a subsystem that comes after it"
+  "links/win32/OpenLink.cpp|#include \"servicebar/win32/ServiceBar.h\"|a subsystem that comes after it"
   "servicebar/core/Content.h|#include \"launcher/core/Placement.h\"|a subsystem that comes after it"
   "servicebar/win32/AccessibleObject.cpp|#include \"servicebar/win32/ServiceBar.h\"|includes run in a circle"
   "servicebar/Loose.h|#pragma once|lies outside a core/ or win32/ folder"

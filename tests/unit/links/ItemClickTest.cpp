@@ -1,4 +1,4 @@
-#include "links/core/ItemClick.h"
+#include "links/core/LinkTable.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 std::vector<const char*> Click(int32_t folder, int32_t item, int times = 1) {
     std::vector<const char*> opened;
     for (int i = 0; i < times; ++i) {
-        DispatchItemClick(folder, item, [&opened](const char* link) { opened.push_back(link); });
+        OpenItemLink(folder, item, [&opened](const char* link) { opened.push_back(link); });
     }
     return opened;
 }

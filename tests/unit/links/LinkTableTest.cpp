@@ -41,7 +41,7 @@ TEST(LinkTable, HasEveryRowInOrder) {
     }
 }
 
-// The build checks each constant's form (links/core/LinkValueChecks.h); this
+// The build checks each constant's form (links/core/LinkTable.h); this
 // checks that each row uses a constant of the right kind, with the same rules.
 TEST(LinkTable, EveryRowFindsALinkOfItsKindAndForm) {
     std::set<std::string> primaryHosts;

@@ -2,7 +2,7 @@
 // open service is replaced by a recorder so that no browser starts.
 
 #include "links/core/LinkTable.h"
-#include "links/win32/ShellCalls.h"
+#include "links/win32/OpenLink.h"
 
 #include <gtest/gtest.h>
 

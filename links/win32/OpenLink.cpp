@@ -1,12 +1,11 @@
-#include "links/win32/Dispatch.h"
+#include "links/win32/OpenLink.h"
 
-#include "links/core/ItemClick.h"
-#include "links/win32/ShellCalls.h"
+#include "links/core/LinkTable.h"
 
 namespace links {
 
 void onServiceItemClicked(int32_t folder, int32_t item) {
-    DispatchItemClick(folder, item, [](const char* link) { openLink(link); });
+    OpenItemLink(folder, item, [](const char* link) { openLink(link); });
 }
 
 void openLink(const char* link) {
