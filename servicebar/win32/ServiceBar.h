@@ -2,21 +2,17 @@
 // The service bar control: the accordion that fills the main window.
 
 #include "common/win32/BaseWindow.h"
-#include "common/win32/Handles.h"
 #include "servicebar/core/BarState.h"
-#include "servicebar/core/ReaderModel.h"
 #include "servicebar/core/Settings.h"
 #include "servicebar/win32/AccessibleObject.h"
-#include "servicebar/win32/BackBuffer.h"
-#include "servicebar/win32/Painter.h"
+#include "servicebar/win32/PaintSurface.h"
+#include "servicebar/win32/ScreenReaders.h"
 #include "servicebar/win32/Tooltip.h"
-#include "servicebar/win32/WideText.h"
 
 #include <windows.h>
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace servicebar {
 
@@ -54,6 +50,8 @@ private:
     friend class win32::BaseWindow<ServiceBar>;
     ServiceBar() = default;
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    // The mouse messages; false for one the bar leaves to the default handling.
+    bool HandleMouse(UINT msg, LPARAM lParam);
 
     // What the accessible object asks of the bar.
     HWND HostWindow() const override { return Hwnd(); }
@@ -64,35 +62,22 @@ private:
     void OnDestroy();
     void OnSize();
     void OnPaint();
-    void Paint(HDC target, const RECT& area);
     bool OnSetCursor();
     void OnMouseMove(Point p);
     void OnLeftDown(Point p, bool secondClick);
     // Makes sure the bar hears of the pointer leaving it.
     void WatchForLeave();
     void OnItemClickMessage(WPARAM wParam, LPARAM lParam);
-    LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
-    void Announce();
 
-    MeasureText MakeMeasurer(HDC dc) const;
+    // Carries out what the state answered to an input (ApplyReaction.cpp).
     void Apply(const Reaction& reaction);
 
     ItemClickHandler m_onItemClick = nullptr;
     BarSettings m_settings = ServiceSettings();
     std::unique_ptr<BarState> m_state;
-
-    win32::Unique<HFONT> m_folderFont;
-    win32::Unique<HFONT> m_itemFont;
-    WideTexts m_labels;
-    std::unique_ptr<BackBuffer> m_backBuffer;
-    HeaderArt m_headerArt;
+    PaintSurface m_surface;
     std::unique_ptr<Tooltip> m_tooltip;
-
-    // Made at the first request of a screen reader; cut loose when the window goes.
-    win32::ComRef<AccessibleObject> m_accessible;
-    bool m_destroyed = false;
-    // The children as assistive technology was last told about them.
-    std::vector<AccessibleChild> m_announced;
+    ScreenReaders m_readers{*this};
 };
 
 }  // namespace servicebar

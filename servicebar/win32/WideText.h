@@ -9,7 +9,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace servicebar {
@@ -39,16 +38,7 @@ struct WideTexts {
 
 // The texts the two members name (the labels, or the tips), converted once
 // for the W calls.
-inline WideTexts WideTextsOf(const BarContent& content, std::u16string BarFolder::*folderText,
-                             std::u16string BarItem::*itemText) {
-    WideTexts texts;
-    for (const BarFolder& folder : content) {
-        texts.folders.emplace_back(folder.*folderText);
-        std::vector<WideText> items;
-        for (const BarItem& item : folder.items) items.emplace_back(item.*itemText);
-        texts.items.push_back(std::move(items));
-    }
-    return texts;
-}
+WideTexts WideTextsOf(const BarContent& content, std::u16string BarFolder::*folderText,
+                      std::u16string BarItem::*itemText);
 
 }  // namespace servicebar
