@@ -79,7 +79,7 @@ private:
 // The DC of one WM_PAINT, from BeginPaint to EndPaint.
 class PaintScope {
 public:
-    explicit PaintScope(HWND hwnd) : m_hwnd(hwnd) { m_dc = BeginPaint(hwnd, &m_ps); }
+    explicit PaintScope(HWND hwnd) : m_hwnd(hwnd), m_dc(BeginPaint(hwnd, &m_ps)) {}
     ~PaintScope() { EndPaint(m_hwnd, &m_ps); }
     PaintScope(const PaintScope&) = delete;
     PaintScope& operator=(const PaintScope&) = delete;

@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "launcher/core/FirstShow.h"
@@ -14,7 +15,7 @@
 namespace launcher {
 namespace {
 
-constexpr wchar_t kCaption[] = L"Velmora";
+constexpr const wchar_t* kCaption = L"Velmora";
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr int kProgramIconSize = 48;
 
@@ -94,11 +95,11 @@ void MainWindow::SetIcons() {
     m_smallIcon = LoadProgramIcon(m_instance);
     if (!m_bigIcon || !m_smallIcon) {
         // The file's own icon is the same picture, reached another way.
-        wchar_t path[MAX_PATH];
-        const DWORD length = GetModuleFileNameW(m_instance, path, MAX_PATH);
+        std::array<wchar_t, MAX_PATH> path{};
+        const DWORD length = GetModuleFileNameW(m_instance, path.data(), MAX_PATH);
         HICON big = nullptr;
         HICON small = nullptr;
-        if (length > 0 && length < MAX_PATH) ExtractIconExW(path, 0, &big, &small, 1);
+        if (length > 0 && length < MAX_PATH) ExtractIconExW(path.data(), 0, &big, &small, 1);
         m_bigIcon = win32::Unique<HICON>(big);
         m_smallIcon = win32::Unique<HICON>(small);
     }

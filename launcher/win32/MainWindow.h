@@ -14,7 +14,7 @@ namespace launcher {
 
 class MainWindow final : public win32::BaseWindow<MainWindow> {
 public:
-    static constexpr wchar_t kClassName[] = L"VelmoraMainWindow";
+    static constexpr const wchar_t* kClassName = L"VelmoraMainWindow";
     static constexpr int kWidth = 300;
     static constexpr int kHeight = 516;
     static constexpr int kBarWidth = 300;

@@ -45,7 +45,8 @@ constexpr bool IsHost(std::string_view host) {
         host.find("..") != std::string_view::npos) {
         return false;
     }
-    for (char c : host) {
+    // A loop, not std::all_of: that is constexpr only from C++20 on.
+    for (char c : host) {  // NOLINT(readability-use-anyofallof)
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                         (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
         if (!ok) {

@@ -6,7 +6,7 @@ namespace servicebar {
 namespace {
 
 // Every tip repeats its label.
-BarFolder MakeFolder(std::u16string label, std::initializer_list<const char16_t*> items) {
+BarFolder MakeFolder(const std::u16string& label, std::initializer_list<const char16_t*> items) {
     BarFolder folder{label, label, {}};
     for (const char16_t* item : items) folder.items.push_back(BarItem{item, item});
     return folder;

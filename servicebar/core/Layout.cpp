@@ -46,6 +46,25 @@ bool ItemsHiddenBelow(const Rect& itemArea, const std::vector<Size>& labelSizes,
     return !boxes.empty() && boxes.back().label.bottom > itemArea.bottom;
 }
 
+namespace {
+
+// Arrows show only where both fit in the item area without covering each
+// other; an area too small for them is too small to click in anyway.
+void PlaceArrows(BarView& view, const std::vector<Size>& labelSizes, int32_t firstItem) {
+    const bool arrowRoom = view.itemArea.Height() >= 2 * (kArrowInset + kArrowSize) &&
+                           view.itemArea.Width() >= kBorderWidth + kArrowInset + kArrowSize;
+    if (!arrowRoom) return;
+    view.upArrow = firstItem > 0;
+    view.downArrow = ItemsHiddenBelow(view.itemArea, labelSizes, firstItem);
+    const int left = view.itemArea.right - kBorderWidth - kArrowInset - kArrowSize;
+    const int upTop = view.itemArea.top + kArrowInset;
+    const int downTop = view.itemArea.bottom - kArrowInset - kArrowSize;
+    view.upArrowRect = Rect{left, upTop, left + kArrowSize, upTop + kArrowSize};
+    view.downArrowRect = Rect{left, downTop, left + kArrowSize, downTop + kArrowSize};
+}
+
+}  // namespace
+
 BarView ComputeView(const LayoutInput& input) {
     BarView view;
     const std::vector<std::vector<Size>>& sizes = *input.labelSizes;
@@ -82,20 +101,7 @@ BarView ComputeView(const LayoutInput& input) {
     view.itemFolder = shownFolder;
     view.items = LayoutItems(view.itemArea, sizes[f], input.firstItem);
     view.itemsLive = !input.slide;
-
-    // Arrows show only where both fit in the item area without covering each
-    // other; an area too small for them is too small to click in anyway.
-    const bool arrowRoom = view.itemArea.Height() >= 2 * (kArrowInset + kArrowSize) &&
-                           view.itemArea.Width() >= kBorderWidth + kArrowInset + kArrowSize;
-    if (view.itemsLive && arrowRoom) {
-        view.upArrow = input.firstItem > 0;
-        view.downArrow = ItemsHiddenBelow(view.itemArea, sizes[f], input.firstItem);
-        const int left = view.itemArea.right - kBorderWidth - kArrowInset - kArrowSize;
-        const int upTop = view.itemArea.top + kArrowInset;
-        const int downTop = view.itemArea.bottom - kArrowInset - kArrowSize;
-        view.upArrowRect = Rect{left, upTop, left + kArrowSize, upTop + kArrowSize};
-        view.downArrowRect = Rect{left, downTop, left + kArrowSize, downTop + kArrowSize};
-    }
+    if (view.itemsLive) PlaceArrows(view, sizes[f], input.firstItem);
     return view;
 }
 

@@ -44,6 +44,15 @@ long StateFlags(const AccessibleStates& s) {
     return flags;
 }
 
+// The child next to child `id` in `direction`, or CHILDID_SELF for none: the
+// children stand in one column, in reading order.
+long Neighbour(long id, long direction, long count) {
+    long next = CHILDID_SELF;
+    if (direction == NAVDIR_NEXT || direction == NAVDIR_DOWN) next = id + 1;
+    if (direction == NAVDIR_PREVIOUS || direction == NAVDIR_UP) next = id - 1;
+    return next < 1 || next > count ? CHILDID_SELF : next;
+}
+
 long RoleOf(AccessibleRole role) {
     return role == AccessibleRole::PushButton ? ROLE_SYSTEM_PUSHBUTTON : ROLE_SYSTEM_LISTITEM;
 }
@@ -255,12 +264,8 @@ HRESULT AccessibleObject::accNavigate(long direction, VARIANT start, VARIANT* en
             // Siblings of the bar window are the system's business.
             return m_standard ? m_standard->accNavigate(direction, start, end) : S_FALSE;
         }
-        // The children stand in one column, in reading order.
-        long next = 0;
-        if (direction == NAVDIR_NEXT || direction == NAVDIR_DOWN) next = id + 1;
-        if (direction == NAVDIR_PREVIOUS || direction == NAVDIR_UP) next = id - 1;
-        if (next < 1 || next > count) return S_FALSE;
-        return SetLong(end, next);
+        const long next = Neighbour(id, direction, count);
+        return next == CHILDID_SELF ? S_FALSE : SetLong(end, next);
     }, end);
 }
 

@@ -1,5 +1,7 @@
 #include "servicebar/win32/PaintSurface.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 namespace servicebar {
@@ -12,8 +14,9 @@ HFONT CreateBarFont(const FontDescription& font) {
     lf.lfUnderline = font.underline ? TRUE : FALSE;
     lf.lfStrikeOut = font.strikeOut ? TRUE : FALSE;
     lf.lfCharSet = font.charSet;
+    // The face name is cut to what LOGFONT holds, with room for the closing zero.
     const size_t length = font.face.size() < LF_FACESIZE - 1 ? font.face.size() : LF_FACESIZE - 1;
-    for (size_t i = 0; i < length; ++i) lf.lfFaceName[i] = static_cast<wchar_t>(font.face[i]);
+    std::copy_n(font.face.begin(), length, std::begin(lf.lfFaceName));
     return CreateFontIndirectW(&lf);
 }
 

@@ -33,10 +33,8 @@ ServiceBar::~ServiceBar() { DestroyOwnWindow(); }
 LRESULT ServiceBar::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_CREATE) return OnCreate() ? 0 : -1;
     if (!m_state) return DefaultHandling(msg, wParam, lParam);
-    if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) {
-        m_tooltip->Relay(msg, wParam, lParam, *m_state);
-        if (HandleMouse(msg, lParam)) return 0;
-    }
+    if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) m_tooltip->Relay(msg, wParam, lParam, *m_state);
+    if (HandleInput(msg, wParam, lParam)) return 0;
     switch (msg) {
     case WM_DESTROY:
         OnDestroy();
@@ -58,21 +56,11 @@ LRESULT ServiceBar::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETCURSOR:
         if (reinterpret_cast<HWND>(wParam) == Hwnd() && LOWORD(lParam) == HTCLIENT && OnSetCursor()) return TRUE;
         break;
-    case WM_MOUSELEAVE:
-        Apply(m_state->Leave());
-        return 0;
-    case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(lParam) != Hwnd()) Apply(m_state->CaptureLost());
-        return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
         // Keys do nothing to the bar; they only take a showing tooltip away.
         KeyPressed();
         break;
-    case WM_TIMER:
-        if (wParam != kSlideTimerId) break;
-        Apply(m_state->SlideTick());
-        return 0;
     case kItemClickMessage:
         OnItemClickMessage(wParam, lParam);
         return 0;
@@ -85,17 +73,15 @@ LRESULT ServiceBar::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefaultHandling(msg, wParam, lParam);
 }
 
-bool ServiceBar::HandleMouse(UINT msg, LPARAM lParam) {
+bool ServiceBar::HandleInput(UINT msg, WPARAM wParam, LPARAM lParam) {
     const Point p = PointFromLParam(lParam);
     switch (msg) {
     case WM_MOUSEMOVE:
         OnMouseMove(p);
         return true;
     case WM_LBUTTONDOWN:
-        OnLeftDown(p, false);
-        return true;
     case WM_LBUTTONDBLCLK:
-        OnLeftDown(p, true);
+        OnLeftDown(p, msg == WM_LBUTTONDBLCLK);
         return true;
     case WM_LBUTTONUP:
         Apply(m_state->Release(p));
@@ -107,6 +93,16 @@ bool ServiceBar::HandleMouse(UINT msg, LPARAM lParam) {
     case WM_RBUTTONUP:
         // Handled here so that no WM_CONTEXTMENU follows: the bar has no menu.
         Apply(m_state->RightRelease(p));
+        return true;
+    case WM_MOUSELEAVE:
+        Apply(m_state->Leave());
+        return true;
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lParam) != Hwnd()) Apply(m_state->CaptureLost());
+        return true;
+    case WM_TIMER:
+        if (wParam != kSlideTimerId) return false;
+        Apply(m_state->SlideTick());
         return true;
     default:
         return false;

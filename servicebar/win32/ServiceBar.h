@@ -23,7 +23,7 @@ using ItemClickHandler = void (*)(int32_t folder, int32_t item);
 class ServiceBar final : public win32::BaseWindow<ServiceBar>, private AccessibleHost {
 public:
     // The bar's window class, for finding the bar from outside (tests, benchmarks).
-    static constexpr wchar_t kClassName[] = L"VelmoraServiceBar";
+    static constexpr const wchar_t* kClassName = L"VelmoraServiceBar";
     // Posted by the bar to itself for each completed item click: wParam is the
     // folder index, lParam the item index. Dispatching it calls the bound handler.
     static constexpr UINT kItemClickMessage = WM_USER + 1;
@@ -50,8 +50,9 @@ private:
     friend class win32::BaseWindow<ServiceBar>;
     ServiceBar() = default;
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
-    // The mouse messages; false for one the bar leaves to the default handling.
-    bool HandleMouse(UINT msg, LPARAM lParam);
+    // The messages of the pointer and the slide's timer, which go to the
+    // state; false for one left to the other messages' handling.
+    bool HandleInput(UINT msg, WPARAM wParam, LPARAM lParam);
 
     // What the accessible object asks of the bar.
     HWND HostWindow() const override { return Hwnd(); }

@@ -91,8 +91,9 @@ void Tooltip::Sync(const BarState& state) {
         if (r.IsEmpty()) return;
         TTTOOLINFOW ti = ToolInfo(m_bar, id);
         ti.rect = ToRECT(r);
-        // The tooltip keeps its own copy of the text.
-        ti.lpszText = const_cast<wchar_t*>(text.Get());
+        // The tooltip keeps its own copy of the text; the field is not const
+        // only because the same structure also receives text.
+        ti.lpszText = const_cast<wchar_t*>(text.Get());  // NOLINT(cppcoreguidelines-pro-type-const-cast)
         if (SendMessageW(m_tooltip.Get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti))) m_toolIds.push_back(id);
     };
     for (size_t i = 0; i < view.headers.size(); ++i) add(kFolderToolBase + i, view.headers[i], m_tips.folders[i]);
