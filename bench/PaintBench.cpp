@@ -10,7 +10,7 @@
 #include "servicebar/win32/ServiceBar.h"
 #include "servicebar/win32/RectConversion.h"
 #include "servicebar/win32/WideText.h"
-#include "tests/windows/harness/OffScreen.h"
+#include "support/win32/OffScreen.h"
 
 namespace bench {
 namespace {
@@ -117,7 +117,7 @@ PaintFigures MeasurePaint() {
                                   instance, nullptr));
     if (!parent.Get()) return figures;
     auto bar = servicebar::ServiceBar::Create(parent.Get(), 0, 0, kWidth, kHeight, 1);
-    harness::OffScreen target(kWidth, kHeight);
+    support::win32::OffScreen target(kWidth, kHeight);
     if (!bar || !target.IsValid()) return figures;
     const Floor floor(bar->State());
     if (!floor.IsValid()) return figures;

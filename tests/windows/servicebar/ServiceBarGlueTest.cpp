@@ -4,7 +4,6 @@
 
 #include "common/win32/Handles.h"
 #include "tests/windows/harness/Harness.h"
-#include "tests/windows/harness/OffScreen.h"
 
 #include <commctrl.h>
 #include <oleacc.h>
