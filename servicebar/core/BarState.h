@@ -14,7 +14,11 @@
 
 namespace servicebar {
 
-// The control's own event numbers. Only ItemClicked is ever bound.
+// The control's events, by its own numbers; the one place they are named.
+// Only ItemClicked is ever bound. The others are still raised when the
+// control's contract says: they tell apart what must not become an item
+// click (the second press of a double-click is ItemDoubleClicked), and the
+// fuzz oracle holds every one of them to that contract.
 enum class BarEventKind {
     ItemClicked = 0,
     FolderOpened = 1,
@@ -83,7 +87,6 @@ public:
 
     const BarContent& Content() const { return m_content; }
     Size BarSize() const { return m_bar; }
-    int SlideStep() const { return m_slideStep; }
     int32_t OpenFolder() const { return m_open; }
     int32_t SelectedItem() const { return m_selected; }  // -1: none
     int32_t FirstItem() const { return m_first; }
