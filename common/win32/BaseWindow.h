@@ -12,7 +12,7 @@
 
 #include <windows.h>
 
-namespace win32 {
+namespace common::win32 {
 
 template <typename Derived>
 class BaseWindow {
@@ -85,4 +85,4 @@ private:
     HWND m_hwnd = nullptr;
 };
 
-}  // namespace win32
+}  // namespace common::win32

@@ -7,7 +7,7 @@
 
 #include <utility>
 
-namespace win32 {
+namespace common::win32 {
 
 // How each kind of handle is let go.
 inline void Free(HICON icon) { DestroyIcon(icon); }
@@ -116,4 +116,4 @@ private:
     HGDIOBJ m_previous;
 };
 
-}  // namespace win32
+}  // namespace common::win32

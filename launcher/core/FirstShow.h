@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace launcher {
+namespace launcher::core {
 
 // The platform's show command numbers (SW_*), as STARTUPINFO carries them.
 constexpr int kShowNormal = 1;
@@ -25,4 +25,4 @@ enum class FirstShow {
 // (hide included: the window is always shown) shows it normally.
 FirstShow FirstShowFor(std::optional<int> startupShowCommand);
 
-}  // namespace launcher
+}  // namespace launcher::core

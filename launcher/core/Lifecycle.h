@@ -2,7 +2,7 @@
 // Which of the program's windows are alive and whether the event loop runs:
 // together they decide when the process ends.
 
-namespace launcher {
+namespace launcher::core {
 
 // Counts the program's live top-level windows and applies the quit rule.
 class Lifecycle {
@@ -27,4 +27,4 @@ private:
     bool m_quitPosted = false;
 };
 
-}  // namespace launcher
+}  // namespace launcher::core

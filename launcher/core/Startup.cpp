@@ -1,6 +1,6 @@
 #include "launcher/core/Startup.h"
 
-namespace launcher {
+namespace launcher::core {
 
 int RunLauncher(StartupPlatform& platform) {
     Lifecycle lifecycle;
@@ -23,4 +23,4 @@ int RunLauncher(StartupPlatform& platform) {
     return exitCode;
 }
 
-}  // namespace launcher
+}  // namespace launcher::core

@@ -3,11 +3,11 @@
 
 #include "launcher/core/StartupPlatform.h"
 
-namespace launcher {
+namespace launcher::core {
 
 inline constexpr int kFatalExitCode = -1;
 
 // Start-up, event loop and shutdown. Returns the process exit code.
 int RunLauncher(StartupPlatform& platform);
 
-}  // namespace launcher
+}  // namespace launcher::core

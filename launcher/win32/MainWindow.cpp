@@ -12,15 +12,18 @@
 #include "links/win32/OpenLink.h"
 #include "resources/resource.h"
 
-namespace launcher {
+namespace launcher::win32 {
+
+using namespace launcher::core;
+
 namespace {
 
 constexpr const wchar_t* kCaption = L"Velmora";
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr int kProgramIconSize = 48;
 
-win32::Unique<HICON> LoadProgramIcon(HINSTANCE instance) {
-    return win32::Unique<HICON>(static_cast<HICON>(
+common::win32::Unique<HICON> LoadProgramIcon(HINSTANCE instance) {
+    return common::win32::Unique<HICON>(static_cast<HICON>(
         LoadImageW(instance, MAKEINTRESOURCEW(IDI_VELMORA), IMAGE_ICON, kProgramIconSize, kProgramIconSize, LR_DEFAULTCOLOR)));
 }
 
@@ -61,12 +64,12 @@ bool MainWindow::Build() {
     m_font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     SendMessageW(Hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
 
-    m_bar = servicebar::ServiceBar::Create(Hwnd(), 0, 0, kBarWidth, kBarHeight, kBarId);
+    m_bar = servicebar::win32::ServiceBar::Create(Hwnd(), 0, 0, kBarWidth, kBarHeight, kBarId);
     if (!m_bar) {
         DestroyOwnWindow();
         return false;
     }
-    m_bar->BindItemClick(&links::onServiceItemClicked);
+    m_bar->BindItemClick(&links::win32::onServiceItemClicked);
     ShowWindow(m_bar->Hwnd(), SW_SHOWNA);
     // Activation hands the focus on to the bar (OnSetFocus).
     ShowWindow(Hwnd(), FirstShowCommand());
@@ -100,8 +103,8 @@ void MainWindow::SetIcons() {
         HICON big = nullptr;
         HICON small = nullptr;
         if (length > 0 && length < MAX_PATH) ExtractIconExW(path.data(), 0, &big, &small, 1);
-        m_bigIcon = win32::Unique<HICON>(big);
-        m_smallIcon = win32::Unique<HICON>(small);
+        m_bigIcon = common::win32::Unique<HICON>(big);
+        m_smallIcon = common::win32::Unique<HICON>(small);
     }
     SendMessageW(Hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_bigIcon.Get()));
     SendMessageW(Hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon.Get()));
@@ -200,7 +203,7 @@ void MainWindow::OnGetMinMaxInfo(MINMAXINFO& info) {
 }
 
 void MainWindow::OnPaint() {
-    win32::PaintScope ps(Hwnd());
+    common::win32::PaintScope ps(Hwnd());
     // The bar's area is clipped away (WS_CLIPCHILDREN); the face colour is
     // read each time so a theme change shows at the next paint.
     FillRect(ps.Dc(), &ps.Area(), GetSysColorBrush(COLOR_3DFACE));
@@ -227,4 +230,4 @@ void MainWindow::OnWindowGone() {
     if (m_lifecycle.WindowDestroyed()) PostQuitMessage(0);
 }
 
-}  // namespace launcher
+}  // namespace launcher::win32

@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-namespace links {
+namespace links::core {
 
 constexpr std::string_view kHttpScheme = "http://";
 constexpr std::string_view kMailScheme = "mailto:";
@@ -151,4 +151,4 @@ constexpr bool BackupHostsMatch(std::string_view link, std::string_view path,
     return host.empty() || otherHost.empty() || SameHost(host, otherHost);
 }
 
-}  // namespace links
+}  // namespace links::core

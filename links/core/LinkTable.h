@@ -8,7 +8,7 @@
 #include "links/core/LinkForms.h"
 #include "links/core/LinkValues.h"
 
-namespace links {
+namespace links::core {
 
 struct LinkRow {
     int32_t folder;
@@ -91,4 +91,4 @@ static_assert(IsShopLink(kShopLink), "kShopLink must be http://<shop name>.taoba
 static_assert(IsQqChatLink(kQqChatLink), "kQqChatLink must be QQ's chat link with only the number changed");
 static_assert(IsMailLink(kMailLink), "kMailLink must be mailto: and one address");
 
-}  // namespace links
+}  // namespace links::core

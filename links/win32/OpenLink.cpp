@@ -2,7 +2,9 @@
 
 #include "links/core/LinkTable.h"
 
-namespace links {
+namespace links::win32 {
+
+using namespace links::core;
 
 void onServiceItemClicked(int32_t folder, int32_t item) {
     OpenItemLink(folder, item, [](const char* link) { openLink(link); });
@@ -23,4 +25,4 @@ void openLinkWith(const ShellCalls& calls, const char* link) {
     calls.shellExecute(owner, "open", link, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-}  // namespace links
+}  // namespace links::win32

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace links {
+namespace links::win32 {
 
 // Handler of the service bar's item-click event: opens the item's link, if it has one.
 void onServiceItemClicked(int32_t folder, int32_t item);
@@ -30,4 +30,4 @@ struct ShellCalls {
 // openLink with the given calls in place of the real ones.
 void openLinkWith(const ShellCalls& calls, const char* link);
 
-}  // namespace links
+}  // namespace links::win32

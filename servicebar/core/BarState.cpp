@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace servicebar {
+namespace servicebar::core {
 
 BarState::BarState(BarContent content, const BarSettings& settings, Size bar, const MeasureText& measure)
     : m_content(std::move(content)),
@@ -53,7 +53,7 @@ void BarState::Refresh() {
 
 Element BarState::HitTest(Point p) const {
     if (!Rect{0, 0, m_bar.width, m_bar.height}.Contains(p)) return kNothing;
-    return servicebar::HitTest(m_view, p);
+    return core::HitTest(m_view, p);
 }
 
 void BarState::Repaint(Reaction& r, Element e) const { RepaintArea(r, ElementRect(m_view, e)); }
@@ -343,4 +343,4 @@ bool BarState::ArrowPressed(ElementKind arrow) const {
     return m_pressed.kind == arrow && m_pressedOver;
 }
 
-}  // namespace servicebar
+}  // namespace servicebar::core

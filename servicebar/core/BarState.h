@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-namespace servicebar {
+namespace servicebar::core {
 
 // The control's events, by its own numbers; the one place they are named.
 // Only ItemClicked is ever bound. The others are still raised when the
@@ -140,4 +140,4 @@ private:
     BarView m_view;
 };
 
-}  // namespace servicebar
+}  // namespace servicebar::core

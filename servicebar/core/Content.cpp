@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-namespace servicebar {
+namespace servicebar::core {
 namespace {
 
 // Every tip repeats its label.
@@ -25,4 +25,4 @@ BarContent ServiceContent() {
     };
 }
 
-}  // namespace servicebar
+}  // namespace servicebar::core

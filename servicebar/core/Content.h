@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace servicebar {
+namespace servicebar::core {
 
 struct BarItem {
     std::u16string label;
@@ -23,4 +23,4 @@ using BarContent = std::vector<BarFolder>;
 // item indexes are positions in these vectors.
 BarContent ServiceContent();
 
-}  // namespace servicebar
+}  // namespace servicebar::core

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace servicebar {
+namespace servicebar::core {
 
 int SlideDistance(Size bar, int folderCount, int headerHeight) {
     return std::max(0, bar.height - folderCount * headerHeight);
@@ -142,4 +142,4 @@ Rect ElementRect(const BarView& view, Element element) {
     return Rect{};
 }
 
-}  // namespace servicebar
+}  // namespace servicebar::core

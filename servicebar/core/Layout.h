@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace servicebar {
+namespace servicebar::core {
 
 // Item cell in icon mode, top to bottom: the slot of an icon (none is drawn
 // with this content), a gap, the wrapped label, then the spacing to the next
@@ -107,4 +107,4 @@ Element HitTest(const BarView& view, Point p);
 // The area to repaint when `element` changes its look.
 Rect ElementRect(const BarView& view, Element element);
 
-}  // namespace servicebar
+}  // namespace servicebar::core

@@ -1,6 +1,6 @@
 #include "servicebar/core/Looks.h"
 
-namespace servicebar {
+namespace servicebar::core {
 
 PointerShape PointerShapeAt(const BarState& state, Point p) {
     return state.HitTest(p).kind == ElementKind::Header ? PointerShape::Hand : PointerShape::Arrow;
@@ -24,4 +24,4 @@ Colour ItemTextColour(const BarState& state, const BarColours& colours, int32_t 
     return colours.crItemTextColor;
 }
 
-}  // namespace servicebar
+}  // namespace servicebar::core

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace servicebar {
+namespace servicebar::core {
 
 enum class PointerShape { Arrow, Hand };
 
@@ -25,4 +25,4 @@ Colour HeaderTextColour(const BarState& state, const BarColours& colours, int32_
 // selected item's label its own; every other label the item colour.
 Colour ItemTextColour(const BarState& state, const BarColours& colours, int32_t item);
 
-}  // namespace servicebar
+}  // namespace servicebar::core

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace servicebar {
+namespace servicebar::core {
 
 struct Colour {
     uint8_t red = 0;
@@ -79,4 +79,4 @@ constexpr BarSettings ServiceSettings() {
     return s;
 }
 
-}  // namespace servicebar
+}  // namespace servicebar::core

@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
-namespace servicebar {
+namespace servicebar::win32 {
+
+using namespace servicebar::core;
 
 namespace {
 
@@ -60,13 +62,13 @@ long RoleOf(AccessibleRole role) {
 }  // namespace
 
 AccessibleObject* AccessibleObject::Create(AccessibleHost& host) {
-    win32::ComRef<IAccessible> standard;
+    common::win32::ComRef<IAccessible> standard;
     CreateStdAccessibleObject(host.HostWindow(), OBJID_CLIENT, __uuidof(IAccessible),
                               reinterpret_cast<void**>(standard.Receive()));
     return new AccessibleObject(host, std::move(standard));
 }
 
-AccessibleObject::AccessibleObject(AccessibleHost& host, win32::ComRef<IAccessible> standard)
+AccessibleObject::AccessibleObject(AccessibleHost& host, common::win32::ComRef<IAccessible> standard)
     : m_host(&host), m_standard(std::move(standard)) {}
 
 void AccessibleObject::Disconnect() {
@@ -293,4 +295,4 @@ HRESULT AccessibleObject::put_accName(VARIANT, BSTR) { return E_NOTIMPL; }
 
 HRESULT AccessibleObject::put_accValue(VARIANT, BSTR) { return E_NOTIMPL; }
 
-}  // namespace servicebar
+}  // namespace servicebar::win32

@@ -17,13 +17,13 @@
 
 #include <cstdint>
 
-namespace servicebar {
+namespace servicebar::win32 {
 
 // The few things the object needs of the bar it speaks for.
 class AccessibleHost {
 public:
     virtual HWND HostWindow() const = 0;
-    virtual const BarState& HostState() const = 0;
+    virtual const core::BarState& HostState() const = 0;
     // What a click on accessible child `childId` does.
     virtual void DoDefaultAction(int32_t childId) = 0;
 
@@ -74,7 +74,7 @@ public:
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override;
 
 private:
-    AccessibleObject(AccessibleHost& host, win32::ComRef<IAccessible> standard);
+    AccessibleObject(AccessibleHost& host, common::win32::ComRef<IAccessible> standard);
     ~AccessibleObject() = default;
     AccessibleObject(const AccessibleObject&) = delete;
     AccessibleObject& operator=(const AccessibleObject&) = delete;
@@ -83,7 +83,7 @@ private:
     // bar or one of its children now; the error to return otherwise.
     HRESULT Resolve(const VARIANT& child, long* id) const;
     // The child at `id`, which Resolve has found.
-    AccessibleChild ChildAt(long id) const;
+    core::AccessibleChild ChildAt(long id) const;
     // Every call starts alike: no null out parameter (E_POINTER), each one
     // cleared, and the object still connected to its bar.
     template <typename... Out>
@@ -98,7 +98,7 @@ private:
     AccessibleHost* m_host;
     // The system's own client object of the bar window, for what concerns
     // the window as a whole; may be missing.
-    win32::ComRef<IAccessible> m_standard;
+    common::win32::ComRef<IAccessible> m_standard;
 };
 
-}  // namespace servicebar
+}  // namespace servicebar::win32

@@ -7,7 +7,10 @@
 
 #include <vector>
 
-namespace servicebar {
+namespace servicebar::win32 {
+
+using namespace servicebar::core;
+
 namespace {
 
 void Invalidate(HWND bar, const Reaction& reaction) {
@@ -71,4 +74,4 @@ void ServiceBar::Apply(const Reaction& reaction) {
     SetCaptureAsAsked(Hwnd(), reaction.capture);
 }
 
-}  // namespace servicebar
+}  // namespace servicebar::win32

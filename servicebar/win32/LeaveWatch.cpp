@@ -1,6 +1,7 @@
 #include "servicebar/win32/LeaveWatch.h"
 
-namespace servicebar {
+namespace servicebar::win32 {
+
 namespace {
 
 bool LeaveWatched(HWND window) {
@@ -24,4 +25,4 @@ bool WatchForLeave(HWND window) {
     return LeaveWatched(window) || GetCapture() == window;
 }
 
-}  // namespace servicebar
+}  // namespace servicebar::win32

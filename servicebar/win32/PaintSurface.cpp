@@ -4,7 +4,9 @@
 #include <iterator>
 #include <string_view>
 
-namespace servicebar {
+namespace servicebar::win32 {
+
+using namespace servicebar::core;
 
 HFONT CreateBarFont(const FontDescription& font) {
     LOGFONTW lf{};
@@ -51,7 +53,7 @@ void PaintSurface::Paint(HWND bar, HDC target, const RECT& area, const BarState&
     res.headerArt = &m_headerArt;
 
     if (!m_backBuffer || m_backBuffer->Width() != client.right || m_backBuffer->Height() != client.bottom) {
-        win32::WindowDc screen(bar);
+        common::win32::WindowDc screen(bar);
         // The folder font stays in the buffer: the headers are drawn in it at every paint.
         m_backBuffer = std::make_unique<BackBuffer>(screen.Get(), client.right, client.bottom, m_folderFont.Get());
     }
@@ -66,4 +68,4 @@ void PaintSurface::Paint(HWND bar, HDC target, const RECT& area, const BarState&
            area.left, area.top, SRCCOPY);
 }
 
-}  // namespace servicebar
+}  // namespace servicebar::win32

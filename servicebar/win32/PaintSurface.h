@@ -16,10 +16,10 @@
 
 #include <memory>
 
-namespace servicebar {
+namespace servicebar::win32 {
 
 // A font as the settings describe it; nullptr if it cannot be made.
-HFONT CreateBarFont(const FontDescription& font);
+HFONT CreateBarFont(const core::FontDescription& font);
 
 class PaintSurface {
 public:
@@ -28,15 +28,15 @@ public:
     PaintSurface& operator=(const PaintSurface&) = delete;
 
     // Makes the fonts and takes the labels; false if a font cannot be made.
-    bool Prepare(const BarSettings& settings, const BarContent& content);
+    bool Prepare(const core::BarSettings& settings, const core::BarContent& content);
 
     // Calls `use` with a measurer of labels in the item font, which they are
     // drawn in; false, without the call, if there is no DC to measure in.
     template <typename Use>
     bool Measure(Use&& use) const {
-        win32::MemoryDc dc(CreateCompatibleDC(nullptr));
+        common::win32::MemoryDc dc(CreateCompatibleDC(nullptr));
         if (!dc) return false;
-        win32::SelectedObject font(dc.Get(), m_itemFont.Get());
+        common::win32::SelectedObject font(dc.Get(), m_itemFont.Get());
         use(MeasurerIn(dc.Get()));
         return true;
     }
@@ -45,16 +45,16 @@ public:
     void Resized() { m_backBuffer.reset(); }
 
     // Paints `area` of the bar's window into `target`.
-    void Paint(HWND bar, HDC target, const RECT& area, const BarState& state, const BarSettings& settings);
+    void Paint(HWND bar, HDC target, const RECT& area, const core::BarState& state, const core::BarSettings& settings);
 
 private:
-    static MeasureText MeasurerIn(HDC dc);
+    static core::MeasureText MeasurerIn(HDC dc);
 
-    win32::Unique<HFONT> m_folderFont;
-    win32::Unique<HFONT> m_itemFont;
+    common::win32::Unique<HFONT> m_folderFont;
+    common::win32::Unique<HFONT> m_itemFont;
     WideTexts m_labels;
     HeaderArt m_headerArt;
     std::unique_ptr<BackBuffer> m_backBuffer;
 };
 
-}  // namespace servicebar
+}  // namespace servicebar::win32

@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <utility>
 
-namespace servicebar {
+namespace servicebar::win32 {
+
+using namespace servicebar::core;
+
 namespace {
 
 // The header's own artwork; header style 1 does not take these from the colour table.
@@ -145,7 +148,7 @@ void PaintHeaders(HDC dc, const BarState& state, const PaintResources& res, COLO
         const Rect& first = view.headers.front();
         if (res.headerArt->Prepare(dc, Size{first.Width(), first.Height()}, ground)) art = res.headerArt;
     }
-    win32::SelectedObject folderFont(dc, res.folderFont);
+    common::win32::SelectedObject folderFont(dc, res.folderFont);
     for (size_t i = 0; i < view.headers.size(); ++i) {
         const int32_t folder = static_cast<int32_t>(i);
         DrawHeader(dc, view.headers[i], res.labels->folders[i], state.LookOfHeader(folder), ground,
@@ -157,7 +160,7 @@ void PaintHeaders(HDC dc, const BarState& state, const PaintResources& res, COLO
 void PaintItems(HDC dc, const BarState& state, const PaintResources& res, COLORREF ground, COLORREF border) {
     const BarView& view = state.View();
     if (view.itemFolder < 0 || view.itemArea.IsEmpty()) return;
-    win32::SelectedObject itemFont(dc, res.itemFont);
+    common::win32::SelectedObject itemFont(dc, res.itemFont);
     const std::vector<WideText>& labels = res.labels->items[static_cast<size_t>(view.itemFolder)];
     for (const ItemBox& box : view.items) {
         if (box.textRect.top >= view.itemArea.bottom) break;
@@ -198,4 +201,4 @@ void PaintBar(HDC dc, const BarState& state, const PaintResources& res) {
     if (res.flatBorder) PaintBorder(dc, state.View(), state.BarSize(), border);
 }
 
-}  // namespace servicebar
+}  // namespace servicebar::win32

@@ -2,14 +2,16 @@
 
 #include <utility>
 
-namespace servicebar {
+namespace servicebar::win32 {
+
+using namespace servicebar::core;
 
 std::optional<LRESULT> ScreenReaders::Serve(WPARAM wParam, LPARAM lParam) {
     // Only the client area is the bar's own; the window object, caret and
     // the rest stay the system's. The id arrives as a 32-bit value, sign
     // extended or not depending on the sender.
     if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT || m_disconnected) return std::nullopt;
-    if (!m_object) m_object = win32::ComRef<AccessibleObject>(AccessibleObject::Create(m_host));
+    if (!m_object) m_object = common::win32::ComRef<AccessibleObject>(AccessibleObject::Create(m_host));
     if (!m_object) return std::nullopt;
     return LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(m_object.Get()));
 }
@@ -25,4 +27,4 @@ void ScreenReaders::Announce() {
     m_announced = std::move(now);
 }
 
-}  // namespace servicebar
+}  // namespace servicebar::win32

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-namespace servicebar {
+namespace servicebar::win32 {
 
 class ScreenReaders {
 public:
@@ -38,10 +38,10 @@ public:
 private:
     AccessibleHost& m_host;
     // Made at the first request of a reader.
-    win32::ComRef<AccessibleObject> m_object;
+    common::win32::ComRef<AccessibleObject> m_object;
     bool m_disconnected = false;
     // The children as readers were last told about them.
-    std::vector<AccessibleChild> m_announced;
+    std::vector<core::AccessibleChild> m_announced;
 };
 
-}  // namespace servicebar
+}  // namespace servicebar::win32

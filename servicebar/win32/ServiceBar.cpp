@@ -8,7 +8,10 @@
 
 #include <utility>
 
-namespace servicebar {
+namespace servicebar::win32 {
+
+using namespace servicebar::core;
+
 namespace {
 
 Point PointFromLParam(LPARAM lParam) { return Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
@@ -146,7 +149,7 @@ void ServiceBar::OnSize() {
 }
 
 void ServiceBar::OnPaint() {
-    win32::PaintScope ps(Hwnd());
+    common::win32::PaintScope ps(Hwnd());
     m_surface.Paint(Hwnd(), ps.Dc(), ps.Area(), *m_state, m_settings);
 }
 
@@ -169,7 +172,7 @@ void ServiceBar::OnLeftDown(Point p, bool secondClick) {
 }
 
 void ServiceBar::WatchForLeave() {
-    if (!servicebar::WatchForLeave(Hwnd())) Apply(m_state->Leave());
+    if (!win32::WatchForLeave(Hwnd())) Apply(m_state->Leave());
 }
 
 void ServiceBar::OnItemClickMessage(WPARAM wParam, LPARAM lParam) {
@@ -184,4 +187,4 @@ void ServiceBar::KeyPressed() {
     if (m_tooltip) m_tooltip->Dismiss();
 }
 
-}  // namespace servicebar
+}  // namespace servicebar::win32

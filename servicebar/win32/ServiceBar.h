@@ -14,13 +14,13 @@
 #include <cstdint>
 #include <memory>
 
-namespace servicebar {
+namespace servicebar::win32 {
 
 // Called once per completed item click, from the event loop, after the bar's
 // own mouse handling has returned.
 using ItemClickHandler = void (*)(int32_t folder, int32_t item);
 
-class ServiceBar final : public win32::BaseWindow<ServiceBar>, private AccessibleHost {
+class ServiceBar final : public common::win32::BaseWindow<ServiceBar>, private AccessibleHost {
 public:
     // The bar's window class, for finding the bar from outside (tests, benchmarks).
     static constexpr const wchar_t* kClassName = L"VelmoraServiceBar";
@@ -40,14 +40,14 @@ public:
     void BindItemClick(ItemClickHandler handler) { m_onItemClick = handler; }
 
     // The bar's logical state, for tests that want to check what they see.
-    const BarState& State() const { return *m_state; }
+    const core::BarState& State() const { return *m_state; }
 
     // A key was pressed for the bar or its window: a showing tooltip goes,
     // also for the keys the window takes before they reach the bar.
     void KeyPressed();
 
 private:
-    friend class win32::BaseWindow<ServiceBar>;
+    friend class common::win32::BaseWindow<ServiceBar>;
     ServiceBar() = default;
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     // The messages of the pointer and the slide's timer, which go to the
@@ -56,7 +56,7 @@ private:
 
     // What the accessible object asks of the bar.
     HWND HostWindow() const override { return Hwnd(); }
-    const BarState& HostState() const override { return *m_state; }
+    const core::BarState& HostState() const override { return *m_state; }
     void DoDefaultAction(int32_t childId) override;
 
     bool OnCreate();
@@ -64,21 +64,21 @@ private:
     void OnSize();
     void OnPaint();
     bool OnSetCursor();
-    void OnMouseMove(Point p);
-    void OnLeftDown(Point p, bool secondClick);
+    void OnMouseMove(core::Point p);
+    void OnLeftDown(core::Point p, bool secondClick);
     // Makes sure the bar hears of the pointer leaving it.
     void WatchForLeave();
     void OnItemClickMessage(WPARAM wParam, LPARAM lParam);
 
     // Carries out what the state answered to an input (ApplyReaction.cpp).
-    void Apply(const Reaction& reaction);
+    void Apply(const core::Reaction& reaction);
 
     ItemClickHandler m_onItemClick = nullptr;
-    BarSettings m_settings = ServiceSettings();
-    std::unique_ptr<BarState> m_state;
+    core::BarSettings m_settings = core::ServiceSettings();
+    std::unique_ptr<core::BarState> m_state;
     PaintSurface m_surface;
     std::unique_ptr<Tooltip> m_tooltip;
     ScreenReaders m_readers{*this};
 };
 
-}  // namespace servicebar
+}  // namespace servicebar::win32

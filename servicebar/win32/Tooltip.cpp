@@ -5,7 +5,10 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
-namespace servicebar {
+namespace servicebar::win32 {
+
+using namespace servicebar::core;
+
 namespace {
 
 // Tool ids: folders from 1, items of the shown folder from 1001.
@@ -105,4 +108,4 @@ void Tooltip::Sync(const BarState& state) {
     }
 }
 
-}  // namespace servicebar
+}  // namespace servicebar::win32

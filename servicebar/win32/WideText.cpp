@@ -2,7 +2,9 @@
 
 #include <utility>
 
-namespace servicebar {
+namespace servicebar::win32 {
+
+using namespace servicebar::core;
 
 WideTexts WideTextsOf(const BarContent& content, std::u16string BarFolder::*folderText,
                       std::u16string BarItem::*itemText) {
@@ -16,4 +18,4 @@ WideTexts WideTextsOf(const BarContent& content, std::u16string BarFolder::*fold
     return texts;
 }
 
-}  // namespace servicebar
+}  // namespace servicebar::win32

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace servicebar {
+namespace servicebar::win32 {
 
 class WideText {
 public:
@@ -38,7 +38,7 @@ struct WideTexts {
 
 // The texts the two members name (the labels, or the tips), converted once
 // for the W calls.
-WideTexts WideTextsOf(const BarContent& content, std::u16string BarFolder::*folderText,
-                      std::u16string BarItem::*itemText);
+WideTexts WideTextsOf(const core::BarContent& content, std::u16string core::BarFolder::*folderText,
+                      std::u16string core::BarItem::*itemText);
 
-}  // namespace servicebar
+}  // namespace servicebar::win32

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace launcher {
+namespace launcher::core {
 namespace {
 
 struct ShowCase {
@@ -39,4 +39,4 @@ TEST(FirstShowCommand, IsThePlatformsShowCommand) {
 }
 
 }  // namespace
-}  // namespace launcher
+}  // namespace launcher::core

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace launcher {
+namespace launcher::core {
 namespace {
 
 // Records what start-up asks of the platform, and plays the window's part.
@@ -118,4 +118,4 @@ TEST(LifecycleTest, OneOfTwoWindowsGoingDoesNotQuit) {
 }
 
 }  // namespace
-}  // namespace launcher
+}  // namespace launcher::core

@@ -5,7 +5,7 @@
 #include <climits>
 #include <vector>
 
-namespace links {
+namespace links::core {
 namespace {
 
 std::vector<const char*> Click(int32_t folder, int32_t item, int times = 1) {
@@ -41,4 +41,4 @@ TEST(ItemClick, OpensTheSameLinkAgainOnEveryClick) {
 }
 
 }  // namespace
-}  // namespace links
+}  // namespace links::core

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-namespace links {
+namespace links::core {
 namespace {
 
 enum class Kind { PrimaryCheck, BackupCheck, HomePage, Shop, QqChat, Mail };
@@ -119,4 +119,4 @@ TEST(LinkTable, PairsInNoRowFindNothing) {
 }
 
 }  // namespace
-}  // namespace links
+}  // namespace links::core

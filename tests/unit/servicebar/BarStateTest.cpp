@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace servicebar {
+namespace servicebar::core {
 namespace {
 
 // Places in a 300 x 485 bar with folder 0 open (see the layout tests).
@@ -463,4 +463,4 @@ TEST(BarState, CountsOneItemClickPerCompletedClickOnly) {
 }
 
 }  // namespace
-}  // namespace servicebar
+}  // namespace servicebar::core

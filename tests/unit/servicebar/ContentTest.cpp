@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-namespace servicebar {
+namespace servicebar::core {
 namespace {
 
 struct Row {
@@ -88,4 +88,4 @@ TEST(Colour, SameOnlyInAllThreeComponents) {
 }
 
 }  // namespace
-}  // namespace servicebar
+}  // namespace servicebar::core

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace servicebar {
+namespace servicebar::core {
 namespace {
 
 BarState ServiceBarAt(Size size) {
@@ -86,4 +86,4 @@ TEST(HitTest, NothingBelowABarLowerThanItsHeaders) {
 }
 
 }  // namespace
-}  // namespace servicebar
+}  // namespace servicebar::core

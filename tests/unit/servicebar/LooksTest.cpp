@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace servicebar {
+namespace servicebar::core {
 namespace {
 
 // Places in a 300 x 485 bar with folder 0 open (see the layout tests):
@@ -154,4 +154,4 @@ TEST(TextColour, EachItemTakesTheKeyOfItsLook) {
 }
 
 }  // namespace
-}  // namespace servicebar
+}  // namespace servicebar::core

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace servicebar {
+namespace servicebar::core {
 namespace {
 
 BarState NewBar(Size size = Size{300, 485}) {
@@ -387,4 +387,4 @@ TEST(ReaderModel, OpeningAFolderReordersAndAnnouncesBothHeadersOnceLanded) {
 }
 
 }  // namespace
-}  // namespace servicebar
+}  // namespace servicebar::core

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace servicebar {
+namespace servicebar::core {
 namespace {
 
 // Two folders in a 300 x 200 bar: the item area is 23..177, room for two and
@@ -180,4 +180,4 @@ TEST(Scroll, ArrowsGoWhileSlidingAndTheListStartsAtTheTopAfterwards) {
 }
 
 }  // namespace
-}  // namespace servicebar
+}  // namespace servicebar::core

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace servicebar {
+namespace servicebar::core {
 namespace {
 
 constexpr Size kBar{300, 485};
@@ -299,4 +299,4 @@ TEST(Slide, ClosingFolderKeepsItsItemsInItsShrinkingArea) {
 }
 
 }  // namespace
-}  // namespace servicebar
+}  // namespace servicebar::core

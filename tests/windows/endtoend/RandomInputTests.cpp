@@ -236,7 +236,7 @@ std::string ClicksNotCompletedOnTheirItem(const std::vector<WatchedMessage>& mes
     std::string wrong;
     for (size_t k = 0; k < messages.size(); ++k) {
         const WatchedMessage& click = messages[k];
-        if (click.message != servicebar::ServiceBar::kItemClickMessage) continue;
+        if (click.message != servicebar::win32::ServiceBar::kItemClickMessage) continue;
         const std::string which = "item click (" + std::to_string(click.a) + ", " + std::to_string(click.b) + ")";
         if (!IsItem(click.a, click.b)) {
             wrong += which + " names no item\n";
@@ -332,7 +332,7 @@ TEST_P(RandomInput, LeavesTheProgramAnsweringConsistentAndOnlyItsOwnLinksHandedO
     const std::vector<WatchedMessage> messages = watch.Messages();
     std::vector<std::string> expected;
     for (const WatchedMessage& m : messages) {
-        if (m.message == servicebar::ServiceBar::kItemClickMessage && IsItem(m.a, m.b)) expected.push_back(Item(m.a, m.b).link);
+        if (m.message == servicebar::win32::ServiceBar::kItemClickMessage && IsItem(m.a, m.b)) expected.push_back(Item(m.a, m.b).link);
     }
     RecordProperty("item_clicks", std::to_string(expected.size()));
     std::cout << "seed " << seed << ": " << stream.InputEvents() << " input events, " << expected.size()
