@@ -4,6 +4,7 @@
 #include "servicebar/core/ReaderModel.h"
 #include "tests/fuzz/servicebar/BarInvariants.h"
 #include "tests/fuzz/servicebar/ExpectedReader.h"
+#include "tests/unit/servicebar/MarkedColours.h"
 
 #include <algorithm>
 #include <string>
@@ -86,20 +87,6 @@ void CheckHitAt(const BarState& bar, const ReferenceModel& model, Point p) {
     if (PointerShapeAt(bar, p) != shape) Fail("the pointer at " + Text(p) + " is not a hand exactly over a header");
 }
 
-// Every key a colour of its own, so that taking one key for another shows.
-BarColours MarkedColours() {
-    BarColours c;
-    c.crBackGroundColor = Rgb(1, 0, 0);
-    c.crFolderTextColor = Rgb(2, 0, 0);
-    c.crFolderSelTextColor = Rgb(3, 0, 0);
-    c.crFolderTextHoverColor = Rgb(4, 0, 0);
-    c.crItemTextColor = Rgb(5, 0, 0);
-    c.crItemTextHoverColor = Rgb(6, 0, 0);
-    c.crItemSelTextColor = Rgb(7, 0, 0);
-    c.crDkShadowBorder = Rgb(8, 0, 0);
-    return c;
-}
-
 // A header lit or pressed shows the hover colour, a pressed one drawn as a
 // hovered one; else the open folder's header its own colour, the rest theirs.
 Colour ExpectedHeaderColour(const ReferenceModel& model, const BarColours& c, int32_t folder) {
@@ -115,7 +102,7 @@ Colour ExpectedItemColour(const ReferenceModel& model, const BarColours& c, int3
 }
 
 void CheckTextColours(const BarState& bar, const ReferenceModel& model) {
-    const BarColours c = MarkedColours();
+    const BarColours c = servicebar::core::testing::MarkedColours();
     const int32_t folders = static_cast<int32_t>(model.Content().size());
     for (int32_t f = 0; f < folders; ++f) {
         if (!(HeaderTextColour(bar, c, f) == ExpectedHeaderColour(model, c, f)))

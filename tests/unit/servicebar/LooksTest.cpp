@@ -1,6 +1,6 @@
 #include "servicebar/core/Looks.h"
-#include "servicebar/core/Content.h"
-#include "tests/unit/servicebar/FakeMeasure.h"
+#include "tests/unit/servicebar/MarkedColours.h"
+#include "tests/unit/servicebar/StandardBar.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +9,10 @@
 namespace servicebar::core {
 namespace {
 
-// Places in a 300 x 485 bar with folder 0 open (see the layout tests):
-// header 0 is 0..23, header 1 370..393, the last header 462..485, item 0's
-// label 126..174 x 67..81.
-constexpr Point kItem0{150, 74};
-constexpr Point kItem1{150, 136};
-constexpr Point kEmpty{150, 250};
-constexpr Point kHeader0{150, 10};
-constexpr Point kHeader1{150, 380};
-constexpr Point kHeader2{150, 400};
+using namespace testing;
 
-BarState NewBar() { return BarState(ServiceContent(), ServiceSettings(), Size{300, 485}, testing::Measurer()); }
-
+// In the standard bar header 0 is 0..23, header 1 370..393, the last header
+// 462..485; item 0's label is 126..174 x 67..81.
 TEST(Pointer, AHandOverEveryHeaderPixelAndAnArrowElsewhere) {
     const struct {
         Point p;
@@ -34,8 +26,8 @@ TEST(Pointer, AHandOverEveryHeaderPixelAndAnArrowElsewhere) {
         {{0, 370}, PointerShape::Hand, "the first pixel of header 1"},
         {{299, 484}, PointerShape::Hand, "the last pixel of the last header"},
         {kItem0, PointerShape::Arrow, "an item's label"},
-        {{126, 67}, PointerShape::Arrow, "the first pixel of an item's label"},
-        {{20, 74}, PointerShape::Arrow, "beside a label"},
+        {kItem0Corner, PointerShape::Arrow, "the first pixel of an item's label"},
+        {kBesideItem0, PointerShape::Arrow, "beside a label"},
         {kEmpty, PointerShape::Arrow, "the empty item area"},
         {{150, 485}, PointerShape::Arrow, "below the bar"},
         {{300, 10}, PointerShape::Arrow, "right of a header, outside the bar"},
@@ -55,20 +47,6 @@ TEST(Pointer, AHandOverAHeaderWhereverTheFoldersHaveMovedIt) {
     EXPECT_EQ(PointerShapeAt(bar, Point{150, 30}), PointerShape::Hand);
     EXPECT_EQ(PointerShapeAt(bar, Point{150, 50}), PointerShape::Hand);
     EXPECT_EQ(PointerShapeAt(bar, Point{150, 380}), PointerShape::Arrow);
-}
-
-// Every key a colour of its own, so that taking one key for another shows.
-BarColours MarkedColours() {
-    BarColours c;
-    c.crBackGroundColor = Rgb(1, 0, 0);
-    c.crFolderTextColor = Rgb(2, 0, 0);
-    c.crFolderSelTextColor = Rgb(3, 0, 0);
-    c.crFolderTextHoverColor = Rgb(4, 0, 0);
-    c.crItemTextColor = Rgb(5, 0, 0);
-    c.crItemTextHoverColor = Rgb(6, 0, 0);
-    c.crItemSelTextColor = Rgb(7, 0, 0);
-    c.crDkShadowBorder = Rgb(8, 0, 0);
-    return c;
 }
 
 enum class Input { Move, Press, Release, Leave };
@@ -97,59 +75,49 @@ void Drive(BarState& bar, const std::vector<Step>& steps) {
     }
 }
 
-TEST(TextColour, EachHeaderTakesTheKeyOfItsLook) {
+TEST(TextColour, EachLabelTakesTheKeyOfItsLook) {
     const BarColours c = MarkedColours();
     const struct {
         std::vector<Step> steps;
-        int32_t folder;
+        Element label;
         Colour expected;
         const char* what;
     } cases[] = {
-        {{}, 0, c.crFolderSelTextColor, "the open folder's header"},
-        {{}, 1, c.crFolderTextColor, "a closed folder's header"},
-        {{{Input::Move, kHeader1}}, 1, c.crFolderTextHoverColor, "a header under the pointer"},
-        {{{Input::Move, kHeader1}}, 0, c.crFolderSelTextColor, "the open header while another is lit"},
-        {{{Input::Move, kHeader0}}, 0, c.crFolderTextHoverColor, "the open folder's header under the pointer"},
-        {{{Input::Move, kHeader1}, {Input::Leave, {}}}, 1, c.crFolderTextColor, "a header the pointer left"},
-        {{{Input::Press, kHeader2}}, 2, c.crFolderTextHoverColor, "a header held pressed, drawn as hovered"},
-        {{{Input::Press, kHeader2}, {Input::Move, kEmpty}}, 2, c.crFolderTextColor,
+        {{}, HeaderElement(0), c.crFolderSelTextColor, "the open folder's header"},
+        {{}, HeaderElement(1), c.crFolderTextColor, "a closed folder's header"},
+        {{{Input::Move, kHeader1}}, HeaderElement(1), c.crFolderTextHoverColor, "a header under the pointer"},
+        {{{Input::Move, kHeader1}}, HeaderElement(0), c.crFolderSelTextColor, "the open header while another is lit"},
+        {{{Input::Move, kHeader0}}, HeaderElement(0), c.crFolderTextHoverColor,
+         "the open folder's header under the pointer"},
+        {{{Input::Move, kHeader1}, {Input::Leave, {}}}, HeaderElement(1), c.crFolderTextColor,
+         "a header the pointer left"},
+        {{{Input::Press, kHeader2}}, HeaderElement(2), c.crFolderTextHoverColor,
+         "a header held pressed, drawn as hovered"},
+        {{{Input::Press, kHeader2}, {Input::Move, kEmpty}}, HeaderElement(2), c.crFolderTextColor,
          "a pressed header with the pointer off it"},
-        {{{Input::Press, kItem0}, {Input::Move, kHeader1}}, 1, c.crFolderTextColor,
+        {{{Input::Press, kItem0}, {Input::Move, kHeader1}}, HeaderElement(1), c.crFolderTextColor,
          "a header under the pointer while an item is held"},
-    };
-    for (const auto& k : cases) {
-        BarState bar = NewBar();
-        Drive(bar, k.steps);
-        EXPECT_TRUE(HeaderTextColour(bar, c, k.folder) == k.expected) << k.what;
-    }
-}
-
-TEST(TextColour, EachItemTakesTheKeyOfItsLook) {
-    const BarColours c = MarkedColours();
-    const struct {
-        std::vector<Step> steps;
-        int32_t item;
-        Colour expected;
-        const char* what;
-    } cases[] = {
-        {{}, 0, c.crItemTextColor, "a label at start"},
-        {{{Input::Move, kItem0}}, 0, c.crItemTextHoverColor, "a label under the pointer"},
-        {{{Input::Move, kItem0}}, 1, c.crItemTextColor, "another label meanwhile"},
-        {{{Input::Press, kItem0}}, 0, c.crItemTextHoverColor, "a label held pressed"},
-        {{{Input::Press, kItem0}, {Input::Move, kEmpty}}, 0, c.crItemTextHoverColor,
+        {{}, ItemElement(0), c.crItemTextColor, "a label at start"},
+        {{{Input::Move, kItem0}}, ItemElement(0), c.crItemTextHoverColor, "a label under the pointer"},
+        {{{Input::Move, kItem0}}, ItemElement(1), c.crItemTextColor, "another label meanwhile"},
+        {{{Input::Press, kItem0}}, ItemElement(0), c.crItemTextHoverColor, "a label held pressed"},
+        {{{Input::Press, kItem0}, {Input::Move, kEmpty}}, ItemElement(0), c.crItemTextHoverColor,
          "a label held pressed with the pointer off it"},
-        {{{Input::Press, kItem1}, {Input::Release, kItem1}}, 1, c.crItemSelTextColor,
+        {{{Input::Press, kItem1}, {Input::Release, kItem1}}, ItemElement(1), c.crItemSelTextColor,
          "the label just clicked, the pointer still on it"},
-        {{{Input::Press, kItem1}, {Input::Release, kItem1}, {Input::Move, kEmpty}}, 1, c.crItemSelTextColor,
-         "the selected label"},
-        {{{Input::Press, kItem1}, {Input::Release, kItem1}, {Input::Move, kEmpty}, {Input::Move, kItem1}}, 1,
-         c.crItemTextHoverColor, "the selected label under the pointer again"},
-        {{{Input::Press, kItem1}, {Input::Release, kItem1}}, 0, c.crItemTextColor, "a label not selected"},
+        {{{Input::Press, kItem1}, {Input::Release, kItem1}, {Input::Move, kEmpty}}, ItemElement(1),
+         c.crItemSelTextColor, "the selected label"},
+        {{{Input::Press, kItem1}, {Input::Release, kItem1}, {Input::Move, kEmpty}, {Input::Move, kItem1}},
+         ItemElement(1), c.crItemTextHoverColor, "the selected label under the pointer again"},
+        {{{Input::Press, kItem1}, {Input::Release, kItem1}}, ItemElement(0), c.crItemTextColor,
+         "a label not selected"},
     };
     for (const auto& k : cases) {
         BarState bar = NewBar();
         Drive(bar, k.steps);
-        EXPECT_TRUE(ItemTextColour(bar, c, k.item) == k.expected) << k.what;
+        const Colour actual = k.label.kind == ElementKind::Header ? HeaderTextColour(bar, c, k.label.index)
+                                                                   : ItemTextColour(bar, c, k.label.index);
+        EXPECT_TRUE(actual == k.expected) << k.what;
     }
 }
 
