@@ -8,7 +8,7 @@
 
 namespace barfuzz {
 
-using namespace servicebar;
+using namespace servicebar::core;
 
 namespace {
 

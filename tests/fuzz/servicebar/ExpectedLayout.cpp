@@ -4,10 +4,10 @@
 
 namespace barfuzz {
 
-using servicebar::Element;
-using servicebar::Point;
-using servicebar::Rect;
-using servicebar::Size;
+using servicebar::core::Element;
+using servicebar::core::Point;
+using servicebar::core::Rect;
+using servicebar::core::Size;
 
 namespace {
 
@@ -39,7 +39,7 @@ int StillTop(int32_t folder, int32_t open, int headerHeight, int areaHeight) {
 int ItemAreaHeight(Size bar, int folders, int headerHeight) { return std::max(0, bar.height - folders * headerHeight); }
 
 int WrapWidth(int barWidth) {
-    return std::max(0, barWidth - 2 * (servicebar::kBorderWidth + servicebar::kLabelSideMargin));
+    return std::max(0, barWidth - 2 * (servicebar::core::kBorderWidth + servicebar::core::kLabelSideMargin));
 }
 
 ExpectedView LayOut(const Arrangement& a) {
@@ -76,15 +76,15 @@ ExpectedView LayOut(const Arrangement& a) {
     // Each item: the empty icon slot, a gap, the label wrapped to the line
     // width and centred, then the spacing to the next item.
     const Rect& area = v.itemArea;
-    const int inset = servicebar::kBorderWidth + servicebar::kLabelSideMargin;
+    const int inset = servicebar::core::kBorderWidth + servicebar::core::kLabelSideMargin;
     const int lineLeft = area.left + inset;
     const int lineRight = lineLeft + WrapWidth(area.right - area.left);
     const std::vector<Size>& items = sizes[static_cast<size_t>(v.shownFolder)];
     const int32_t first = a.first;
-    int y = area.top + servicebar::kItemTopMargin;
+    int y = area.top + servicebar::core::kItemTopMargin;
     for (int32_t i = std::max(0, first); i < static_cast<int32_t>(items.size()); ++i) {
         const Size s = items[static_cast<size_t>(i)];
-        const int top = y + servicebar::kIconSize + servicebar::kIconLabelGap;
+        const int top = y + servicebar::core::kIconSlotHeight + servicebar::core::kIconLabelGap;
         ExpectedLabel l;
         l.item = i;
         l.text = Rect{lineLeft, top, lineRight, top + s.height};
@@ -92,22 +92,22 @@ ExpectedView LayOut(const Arrangement& a) {
         l.label = Rect{left, top, left + s.width, top + s.height};
         l.shown = Overlap(l.label, area);
         v.labels.push_back(l);
-        y = l.label.bottom + servicebar::kItemSpacing;
+        y = l.label.bottom + servicebar::core::kItemSpacing;
     }
 
     // The arrows sit inside the right border line, one at each end of the
     // item area, and only where both fit; none while the headers slide.
-    const int arrowRoom = servicebar::kArrowSize + servicebar::kArrowInset;
-    const int arrowRight = area.right - servicebar::kBorderWidth - servicebar::kArrowInset;
-    const bool arrowsFit = area.bottom - area.top >= 2 * arrowRoom && arrowRight - servicebar::kArrowSize >= area.left;
+    const int arrowRoom = servicebar::core::kArrowSize + servicebar::core::kArrowInset;
+    const int arrowRight = area.right - servicebar::core::kBorderWidth - servicebar::core::kArrowInset;
+    const bool arrowsFit = area.bottom - area.top >= 2 * arrowRoom && arrowRight - servicebar::core::kArrowSize >= area.left;
     if (!v.sliding && arrowsFit) {
         if (first > 0) {
-            const int top = area.top + servicebar::kArrowInset;
-            v.upArrow = Rect{arrowRight - servicebar::kArrowSize, top, arrowRight, top + servicebar::kArrowSize};
+            const int top = area.top + servicebar::core::kArrowInset;
+            v.upArrow = Rect{arrowRight - servicebar::core::kArrowSize, top, arrowRight, top + servicebar::core::kArrowSize};
         }
         if (HiddenBelow(v)) {
-            const int bottom = area.bottom - servicebar::kArrowInset;
-            v.downArrow = Rect{arrowRight - servicebar::kArrowSize, bottom - servicebar::kArrowSize, arrowRight, bottom};
+            const int bottom = area.bottom - servicebar::core::kArrowInset;
+            v.downArrow = Rect{arrowRight - servicebar::core::kArrowSize, bottom - servicebar::core::kArrowSize, arrowRight, bottom};
         }
     }
     return v;
@@ -118,17 +118,17 @@ bool HiddenBelow(const ExpectedView& view) {
 }
 
 Element ExpectedHit(const ExpectedView& view, Size bar, Point p) {
-    if (!Inside(p, Rect{0, 0, bar.width, bar.height})) return servicebar::kNothing;
-    if (view.upArrow && Inside(p, *view.upArrow)) return servicebar::kScrollUp;
-    if (view.downArrow && Inside(p, *view.downArrow)) return servicebar::kScrollDown;
+    if (!Inside(p, Rect{0, 0, bar.width, bar.height})) return servicebar::core::kNothing;
+    if (view.upArrow && Inside(p, *view.upArrow)) return servicebar::core::kScrollUp;
+    if (view.downArrow && Inside(p, *view.downArrow)) return servicebar::core::kScrollDown;
     for (size_t f = 0; f < view.headers.size(); ++f) {
-        if (Inside(p, view.headers[f])) return servicebar::HeaderElement(static_cast<int32_t>(f));
+        if (Inside(p, view.headers[f])) return servicebar::core::HeaderElement(static_cast<int32_t>(f));
     }
-    if (view.sliding) return servicebar::kNothing;
+    if (view.sliding) return servicebar::core::kNothing;
     for (const ExpectedLabel& l : view.labels) {
-        if (Inside(p, l.shown)) return servicebar::ItemElement(l.item);
+        if (Inside(p, l.shown)) return servicebar::core::ItemElement(l.item);
     }
-    return servicebar::kNothing;
+    return servicebar::core::kNothing;
 }
 
 }  // namespace barfuzz

@@ -12,11 +12,11 @@
 
 namespace barfuzz {
 
-std::vector<servicebar::AccessibleChild> ExpectedChildren(const ReferenceModel& model);
+std::vector<servicebar::core::AccessibleChild> ExpectedChildren(const ReferenceModel& model);
 
-bool SameStates(const servicebar::AccessibleStates& a, const servicebar::AccessibleStates& b);
+bool SameStates(const servicebar::core::AccessibleStates& a, const servicebar::core::AccessibleStates& b);
 
 // The child id (from 1) of `element` among `children`, or 0 for the bar itself.
-int32_t ExpectedChildId(const std::vector<servicebar::AccessibleChild>& children, servicebar::Element element);
+int32_t ExpectedChildId(const std::vector<servicebar::core::AccessibleChild>& children, servicebar::core::Element element);
 
 }  // namespace barfuzz

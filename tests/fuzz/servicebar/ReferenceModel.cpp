@@ -7,17 +7,17 @@
 
 namespace barfuzz {
 
-using servicebar::BarEvent;
-using servicebar::BarEventKind;
-using servicebar::Element;
-using servicebar::ElementKind;
-using servicebar::HeaderLook;
-using servicebar::ItemLook;
-using servicebar::kNothing;
-using servicebar::Point;
-using servicebar::Size;
+using servicebar::core::BarEvent;
+using servicebar::core::BarEventKind;
+using servicebar::core::Element;
+using servicebar::core::ElementKind;
+using servicebar::core::HeaderLook;
+using servicebar::core::ItemLook;
+using servicebar::core::kNothing;
+using servicebar::core::Point;
+using servicebar::core::Size;
 
-ReferenceModel::ReferenceModel(servicebar::BarContent content, int headerHeight, int slideStep, Size bar)
+ReferenceModel::ReferenceModel(servicebar::core::BarContent content, int headerHeight, int slideStep, Size bar)
     : m_content(std::move(content)), m_headerHeight(headerHeight), m_step(slideStep) {
     Resize(bar);
 }
@@ -94,7 +94,7 @@ void ReferenceModel::Select(int32_t item) {
     m_selected = item;
     m_expected.push_back(BarEvent{BarEventKind::ItemClicked, m_open, item});
     m_quietItem = -1;
-    if (UnderPointer(servicebar::ItemElement(item))) {
+    if (UnderPointer(servicebar::core::ItemElement(item))) {
         m_quietItem = item;
         m_quietAt = *m_pointer;
     }
@@ -146,10 +146,10 @@ void ReferenceModel::Tick() {
 void ReferenceModel::Resize(Size bar) {
     m_bar = bar;
     m_labelSizes.clear();
-    for (const servicebar::BarFolder& folder : m_content) {
+    for (const servicebar::core::BarFolder& folder : m_content) {
         std::vector<Size> sizes;
-        for (const servicebar::BarItem& item : folder.items)
-            sizes.push_back(servicebar::testing::FakeMeasure(item.label, WrapWidth(bar.width)));
+        for (const servicebar::core::BarItem& item : folder.items)
+            sizes.push_back(servicebar::core::testing::FakeMeasure(item.label, WrapWidth(bar.width)));
         m_labelSizes.push_back(std::move(sizes));
     }
     const int distance = ItemAreaHeight(m_bar, static_cast<int>(m_content.size()), m_headerHeight);
@@ -190,13 +190,13 @@ Element ReferenceModel::Hot() const {
 }
 
 HeaderLook ReferenceModel::LookOfHeader(int32_t folder) const {
-    const Element header = servicebar::HeaderElement(folder);
+    const Element header = servicebar::core::HeaderElement(folder);
     if (m_pressed == header) return UnderPointer(header) ? HeaderLook::Pressed : HeaderLook::Normal;
     return Hot() == header ? HeaderLook::Hover : HeaderLook::Normal;
 }
 
 ItemLook ReferenceModel::LookOfItem(int32_t item) const {
-    const Element e = servicebar::ItemElement(item);
+    const Element e = servicebar::core::ItemElement(item);
     // A held item keeps its pressed colour wherever the pointer goes.
     if (m_pressed == e) return ItemLook::Pressed;
     if (Hot() == e) return ItemLook::Hover;

@@ -55,7 +55,7 @@ std::string ClicksNotCompletedOnTheirItem(const std::vector<WatchedMessage>& mes
     std::string wrong;
     for (size_t k = 0; k < messages.size(); ++k) {
         const WatchedMessage& click = messages[k];
-        if (click.message != servicebar::ServiceBar::kItemClickMessage) continue;
+        if (click.message != servicebar::win32::ServiceBar::kItemClickMessage) continue;
         const std::string which = "item click (" + std::to_string(click.a) + ", " + std::to_string(click.b) + ")";
         if (!IsItem(click.a, click.b)) {
             wrong += which + " names no item\n";

@@ -6,38 +6,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/windows/harness/OffScreen.h"
 #include "tests/windows/harness/Png.h"
 #include "tests/windows/harness/ProgramHook.h"
 
 namespace harness {
 
 // ---- files and paths ----
-
-std::wstring Widen(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-    return out;
-}
-
-std::string Narrow(const std::wstring& wide) {
-    if (wide.empty()) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
-                                      nullptr);
-    std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
-
-std::wstring WinePath(const std::string& unixPath) {
-    std::wstring path = L"Z:" + Widen(unixPath);
-    for (auto& c : path) {
-        if (c == L'/') c = L'\\';
-    }
-    return path;
-}
 
 std::wstring VelmoraExe() { return WinePath(VELMORA_EXE_PATH); }
 
@@ -79,33 +53,6 @@ Program::~Program() {
 }
 
 bool Program::IsRunning() const { return WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT; }
-
-namespace {
-struct FindWindowQuery {
-    DWORD pid;
-    const wchar_t* className;
-    HWND found;
-};
-
-BOOL CALLBACK FindProcessWindow(HWND hwnd, LPARAM param) {
-    auto* query = reinterpret_cast<FindWindowQuery*>(param);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    wchar_t name[256] = {};
-    GetClassNameW(hwnd, name, 256);
-    if (pid == query->pid && IsWindowVisible(hwnd) && lstrcmpW(name, query->className) == 0) {
-        query->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-}  // namespace
-
-HWND VisibleWindowOf(DWORD processId, const wchar_t* className) {
-    FindWindowQuery query{processId, className, nullptr};
-    EnumWindows(&FindProcessWindow, reinterpret_cast<LPARAM>(&query));
-    return query.found;
-}
 
 HWND Program::WaitForWindow(const wchar_t* className, DWORD timeoutMs) {
     HWND found = nullptr;

@@ -13,16 +13,23 @@
 #include <string>
 #include <vector>
 
+#include "support/win32/OffScreen.h"
+#include "support/win32/ProcessWindows.h"
+#include "support/win32/Text.h"
 #include "tests/windows/harness/CursorImage.h"
 
 namespace harness {
 
+// From the support library, which the benchmarks use too.
+using support::win32::Narrow;
+using support::win32::OffScreen;
+using support::win32::VisibleWindowOf;
+using support::win32::Widen;
+using support::win32::WinePath;
+
 // ---- files and paths ----
-std::wstring WinePath(const std::string& unixPath);  // "/a/b" -> "Z:\a\b"
-std::wstring VelmoraExe();                           // the program under test
-std::wstring OutputDir();                            // screenshots land here (created)
-std::wstring Widen(const std::string& utf8);
-std::string Narrow(const std::wstring& wide);
+std::wstring VelmoraExe();  // the program under test
+std::wstring OutputDir();   // screenshots land here (created)
 
 // ---- the program under test ----
 class Program {
@@ -89,9 +96,6 @@ void ActivateByTitleBar(HWND hwnd);
 void NoDoubleClickWith(POINT at);
 
 // ---- windows of other processes ----
-// The visible top-level window of that class that process `processId` owns,
-// or nullptr.
-HWND VisibleWindowOf(DWORD processId, const wchar_t* className);
 // The top-level windows that process `processId` owns, in z-order.
 std::vector<HWND> TopLevelWindowsOf(DWORD processId, bool visibleOnly = true);
 std::wstring ClassOf(HWND hwnd);
