@@ -157,7 +157,7 @@ TEST(LongRun, HoldsItsObjectsAndMemorySteadyAndHandsOverEveryClick) {
     const std::vector<WatchedMessage> messages = watch.Messages();
     std::set<int32_t> folders;
     for (const WatchedMessage& m : messages) {
-        if (m.message == servicebar::ServiceBar::kItemClickMessage) folders.insert(m.a);
+        if (m.message == servicebar::win32::ServiceBar::kItemClickMessage) folders.insert(m.a);
     }
     EXPECT_EQ(folders.size(), static_cast<size_t>(kFolderCount)) << "not every folder was opened and clicked in";
 

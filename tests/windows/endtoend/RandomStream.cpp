@@ -171,7 +171,7 @@ bool IsItem(int32_t folder, int32_t item) {
 std::vector<std::string> LinksOfItemClicks(const std::vector<WatchedMessage>& messages) {
     std::vector<std::string> links;
     for (const WatchedMessage& m : messages) {
-        if (m.message == servicebar::ServiceBar::kItemClickMessage && IsItem(m.a, m.b)) links.push_back(Item(m.a, m.b).link);
+        if (m.message == servicebar::win32::ServiceBar::kItemClickMessage && IsItem(m.a, m.b)) links.push_back(Item(m.a, m.b).link);
     }
     return links;
 }
