@@ -128,8 +128,9 @@ class Copy:
 
 
 class NativeBench:
-    def __init__(self, top, work, jobs, workers, judges):
+    def __init__(self, top, work, jobs, workers, judges, one_by_one=False):
         self.top, self.work, self.jobs, self.workers, self.judges = top, work, jobs, workers, judges
+        self.one_by_one = one_by_one
         self.schema = Copy(top, os.path.join(work, 'schema'), jobs, self.targets())
         self.classic = None
         self.reach = fuzz_reach(top)
@@ -146,10 +147,18 @@ class NativeBench:
         """Builds every mutant that fits into the schema copy, then runs the unchanged program."""
         began = time.time()
         self.lock = process.lock(self.work)
-        self.in_schema, self.compile_time, self.not_built, rounds = build_schema(
-            self.top, self.schema, mutants, texts, False, os.path.join(self.work, 'left-out-of-schema.txt'))
+        if self.one_by_one:
+            # Every mutant built on its own, as before schemata: only to measure what they save.
+            self._prepare_classic()
+            self.schema = self.classic
+            self._commands()
+            self._baseline()
+            return
+        built = build_schema(self.top, self.schema, mutants, texts, False,
+                             os.path.join(self.work, 'left-out-of-schema.txt'))
+        self.in_schema, self.compile_time, self.not_built = built.placed, built.compile_time, built.not_built
         self.figures['schema build'] = time.time() - began
-        self.figures['schema build rounds'] = rounds
+        self.figures['schema build rounds'] = built.rounds
         self._commands()
         self._baseline()
 

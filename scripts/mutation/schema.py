@@ -19,10 +19,15 @@ from mutation.source import mask, matching
 
 SELECTOR = 'VELMORA_MUTANT'
 
-# Read once per run of the program. No guard variable: the selector may be
-# read before the C runtime is set up (the program's entry runs first).
+# The chosen mutant is read once per run of the program, and each function
+# of the schema notes once per run, in the file TRACE names, that it ran:
+# the unchanged program's tests then say which tests reach which function.
+# Neither uses a guard variable or the C runtime on Windows: the program's
+# entry runs before the runtime is set up.
+TRACE = 'VELMORA_MUTANT_TRACE'
 _NATIVE = '''#ifndef VELMORA_MUTANT_SCHEMA
 #define VELMORA_MUTANT_SCHEMA
+#include <cstdio>
 #include <cstdlib>
 namespace velmora_mutant_schema {
 inline int Chosen() {
@@ -32,6 +37,17 @@ inline int Chosen() {
         chosen = value ? std::atoi(value) : 0;
     }
     return chosen;
+}
+inline void Reached(int function) {
+    static unsigned char seen[8192];
+    if (function < 0 || function >= 65536 || (seen[function >> 3] & (1 << (function & 7)))) return;
+    seen[function >> 3] |= static_cast<unsigned char>(1 << (function & 7));
+    const char* path = std::getenv("%(trace)s");
+    if (!path) return;
+    if (std::FILE* file = std::fopen(path, "a")) {
+        std::fprintf(file, "%%d\\n", function);
+        std::fclose(file);
+    }
 }
 }
 #endif
@@ -52,13 +68,37 @@ inline int Chosen() {
     }
     return chosen;
 }
+inline void Reached(int function) {
+    static unsigned char seen[8192];
+    if (function < 0 || function >= 65536 || (seen[function >> 3] & (1 << (function & 7)))) return;
+    seen[function >> 3] |= static_cast<unsigned char>(1 << (function & 7));
+    char path[1024];
+    const DWORD length = GetEnvironmentVariableA("%(trace)s", path, sizeof path);
+    if (length == 0 || length >= sizeof path) return;
+    const HANDLE file = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    char line[16];
+    int size = 0;
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + function %% 10);
+        function /= 10;
+    } while (function > 0);
+    while (count > 0) line[size++] = digits[--count];
+    line[size++] = '\\n';
+    DWORD written = 0;
+    WriteFile(file, line, static_cast<DWORD>(size), &written, nullptr);
+    CloseHandle(file);
+}
 }
 #endif
 '''
 
 
 def preamble(windows):
-    return (_WINDOWS if windows else _NATIVE) % {'name': SELECTOR}
+    return (_WINDOWS if windows else _NATIVE) % {'name': SELECTOR, 'trace': TRACE}
 
 
 CONTROL = re.compile(r'^(?:if|for|while|switch|catch|do|else|return|sizeof|decltype|alignof|noexcept)\b')
@@ -244,6 +284,8 @@ class Schema:
         self.values = []
         # Inside a function the compiler may evaluate: there the schema keeps the code as it is.
         self.compile_time = []
+        # The trace's number of each function with mutants -> its mutants.
+        self.functions = {}
 
 
 def _choice(selector, mutants, values, original, wrap):
@@ -251,8 +293,9 @@ def _choice(selector, mutants, values, original, wrap):
     return '(' + ''.join(parts) + wrap(original) + ')'
 
 
-def make_schema(path, text, mutants, windows, excluded=()):
-    """The schema of `path`: every mutant in `mutants` not in `excluded` placed, if it can be."""
+def make_schema(path, text, mutants, windows, excluded=(), first_function=1):
+    """The schema of `path`: every mutant in `mutants` not in `excluded` placed, if it can be.
+    Its functions are numbered for the trace from `first_function` on."""
     code = mask(text)
     schema = Schema(path)
     wanted = [mu for mu in mutants if (mu.path, mu.number) not in excluded]
@@ -276,7 +319,12 @@ def make_schema(path, text, mutants, windows, excluded=()):
     for owner, group in by_function.values():
         body = text[owner.open_at + 1:owner.close_at]
         chosen = ('(__builtin_is_constant_evaluated() ? 0 : %s)' % selector) if owner.constexpr else selector
-        pieces = [('{ switch (%s) {\n' % chosen, [])]
+        function = first_function + len(schema.functions)
+        schema.functions[function] = list(group)
+        reached = 'velmora_mutant_schema::Reached(%d);' % function
+        if owner.constexpr:
+            reached = 'if (!__builtin_is_constant_evaluated()) %s' % reached
+        pieces = [('{ %s switch (%s) {\n' % (reached, chosen), [])]
         for mu in group:
             local = mu.apply(text)[owner.open_at + 1:owner.close_at + len(mu.replacement) - (mu.end - mu.start)]
             if owner.returns == 'void':
@@ -420,7 +468,10 @@ def build_schema(top, copy, mutants, texts, windows, state_file, rounds=6):
         by_file.setdefault(mu.path, []).append(mu)
     for round_ in range(1, rounds + 1):
         excluded = {(mu.path, mu.number) for mu in mutants if key(mu) in known}
-        schemas = [make_schema(path, texts[path], group, windows, excluded) for path, group in by_file.items()]
+        schemas, first = [], 1
+        for path, group in by_file.items():
+            schemas.append(make_schema(path, texts[path], group, windows, excluded, first))
+            first += len(schemas[-1].functions)
         process.sync_copy(top, copy.src, {s.path: s.text for s in schemas})
         copy.configure()
         if copy.compile(keep_going=True) == 'passed':
@@ -440,8 +491,26 @@ def build_schema(top, copy, mutants, texts, windows, state_file, rounds=6):
                                   'left out: ') + blamed[(mu.path, mu.number)]
         with open(state_file, 'w', encoding='utf-8') as out:
             out.write('\n'.join('%s\t%s' % kv for kv in sorted(known.items())))
-    placed = {(mu.path, mu.number) for s in schemas for mu in s.placed}
-    compile_time = {(mu.path, mu.number) for s in schemas for mu in s.compile_time}
-    not_built = {(mu.path, mu.number): known[key(mu)][len('never compiles: '):] for mu in mutants
-                 if known.get(key(mu), '').startswith('never compiles: ')}
-    return placed, compile_time, not_built, round_
+    return Built(schemas, mutants, known, key, round_)
+
+
+class Built:
+    """What a schema build holds: the mutants placed in it (those evaluated
+    while compiling apart), those that never compile, and the function of
+    the trace each placed mutant lies in (none for a value)."""
+
+    def __init__(self, schemas, mutants, known, key, rounds):
+        self.placed = {(mu.path, mu.number) for s in schemas for mu in s.placed}
+        self.compile_time = {(mu.path, mu.number) for s in schemas for mu in s.compile_time}
+        self.not_built = {(mu.path, mu.number): known[key(mu)][len('never compiles: '):] for mu in mutants
+                          if known.get(key(mu), '').startswith('never compiles: ')}
+        self.function_of = {(mu.path, mu.number): f for s in schemas for f, group in s.functions.items()
+                            for mu in group}
+        self.rounds = rounds
+
+
+def read_trace(path):
+    """The functions a traced run reached."""
+    if not os.path.exists(path):
+        return set()
+    return {int(l) for l in open(path, encoding='ascii', errors='replace').read().split() if l.isdigit()}

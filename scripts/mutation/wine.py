@@ -16,7 +16,7 @@ import time
 
 from mutation import lists, process
 from mutation.report import report
-from mutation.schema import SELECTOR, build_schema
+from mutation.schema import SELECTOR, TRACE, build_schema, read_trace
 
 
 class CrossCopy:
@@ -74,14 +74,16 @@ class WineBench:
         self.jobs = jobs
         self.figures = {}
         self.times = {}
+        self.reach = {}
 
     def prepare(self, mutants, texts):
         began = time.time()
         self.lock = process.lock(self.work)
-        self.in_schema, self.compile_time, self.not_built, rounds = build_schema(
-            self.top, self.schema, mutants, texts, True, os.path.join(self.work, 'left-out-of-schema.txt'))
+        built = build_schema(self.top, self.schema, mutants, texts, True,
+                             os.path.join(self.work, 'left-out-of-schema.txt'))
+        self.in_schema, self.not_built, self.function_of = built.placed, built.not_built, built.function_of
         self.figures['schema build'] = time.time() - began
-        self.figures['schema build rounds'] = rounds
+        self.figures['schema build rounds'] = built.rounds
         self.tests = self.schema.tests()
         for path in {mu.path for mu in mutants}:
             for name in self.mapped.get(path, []):
@@ -92,9 +94,13 @@ class WineBench:
         self._baseline(names)
         self.figures['unchanged program, its tests in the lanes'] = time.time() - began
 
-    def run_test(self, name, lane, mutant, log, timeout, build=None):
+    def run_test(self, name, lane, mutant, log, timeout, build=None, trace=None):
         command, env, cwd = self.tests[name]
         environment = dict(os.environ, **env)
+        environment.pop(TRACE, None)
+        if trace:
+            # A path Wine's programs can open: the Unix root is drive Z:.
+            environment[TRACE] = 'Z:' + trace
         environment.update({'VELMORA_LANE': str(lane), 'VELMORA_LANES_DIR': self.schema.lanes})
         environment.pop('CTEST_RESOURCE_GROUP_COUNT', None)
         if mutant is None:
@@ -120,9 +126,13 @@ class WineBench:
                         return
                     name = pending.pop(0)
                 log = os.path.join(self.work, 'baseline-%s.log' % name)
-                status, seconds = self.run_test(name, lane, None, log, 900)
+                trace = os.path.join(self.work, 'reach-%s.txt' % name)
+                if os.path.exists(trace):
+                    os.remove(trace)
+                status, seconds = self.run_test(name, lane, None, log, 900, trace=trace)
                 with lock:
                     self.times[name] = seconds
+                    self.reach[name] = read_trace(trace)
                     if status != 'passed':
                         failures.append('%s (%s, see %s)' % (name, status, log))
 
@@ -142,7 +152,12 @@ class WineBench:
         return min(900, 3 * self.times[name] + 60)
 
     def order(self, mu):
-        return sorted(self.mapped.get(mu.path, []), key=lambda n: self.times[n])
+        """The tests that judge `mu`: its file's tests that reach its function on the unchanged
+        program (all of them for a value), the quickest first. A test that never runs the
+        function cannot tell the mutant from the unchanged program."""
+        function = self.function_of.get((mu.path, mu.number))
+        tests = [n for n in self.mapped.get(mu.path, []) if function is None or function in self.reach.get(n, ())]
+        return sorted(tests, key=lambda n: self.times[n])
 
     def judge_side_by_side(self, mutants, told, build=None):
         """Each lane judges one mutant at a time, its tests one after the other."""
@@ -155,9 +170,10 @@ class WineBench:
                     if not pending:
                         return
                     mu = pending.pop(0)
-                outcome, by = 'survived', ''
+                tests = self.order(mu)
+                outcome, by = 'survived', '' if tests else 'none of its tests runs it'
                 log = os.path.join(self.work, 'lane-%d.log' % lane)
-                for name in self.order(mu):
+                for name in tests:
                     status, _ = self.run_test(name, lane, None if build else mu.number, log, self.timeout(name), build)
                     if status == 'timeout':
                         outcome, by = 'timed out', name

@@ -3,6 +3,7 @@
 #include "servicebar/core/ReaderModel.h"
 #include "tests/fuzz/servicebar/BarInvariants.h"
 #include "tests/fuzz/servicebar/ExpectedReader.h"
+#include "tests/fuzz/servicebar/OracleFigures.h"
 
 #include <algorithm>
 #include <string>
@@ -36,7 +37,7 @@ void CheckState(const BarState& bar, const ReferenceModel& model) {
     Require(bar.OpenFolder() == model.Open(), "the open folder is the model's");
     Require(bar.SelectedItem() == model.Selected(), "the selected item is the model's");
     Require(bar.FirstItem() == model.First(), "the first item shown is the model's");
-    Require(bar.Pressed() == model.Pressed(), "the pressed element is the model's");
+    Require(figures::Same(bar.Pressed(), model.Pressed()), "the pressed element is the model's");
     Require(bar.Slide().has_value() == model.Slide().has_value(), "a slide runs when the model's does");
     if (bar.Slide()) {
         Require(bar.Slide()->from == model.Slide()->from, "the slide leaves the model's folder");
@@ -80,7 +81,7 @@ void CheckPlaces(const BarState& bar, const ReferenceModel& model) {
 void CheckHitAt(const BarState& bar, const ReferenceModel& model, Point p) {
     const Element actual = bar.HitTest(p);
     const Element expected = model.Hit(p);
-    if (actual != expected) Fail("the point " + Text(p) + " hits " + Text(actual) + ", the rules say " + Text(expected));
+    if (!figures::Same(actual, expected)) Fail("the point " + Text(p) + " hits " + Text(actual) + ", the rules say " + Text(expected));
 }
 
 void CheckLooks(const BarState& bar, const ReferenceModel& model) {
@@ -102,7 +103,24 @@ void CheckLooks(const BarState& bar, const ReferenceModel& model) {
         Require(bar.ArrowPressed(arrow) == model.ArrowPressed(arrow),
                 "an arrow looks pressed exactly while held with the pointer over it");
     }
-    Require(bar.Hot() == model.Hot(), "the element under the pointer is lit unless a press is held");
+    Require(figures::Same(bar.Hot(), model.Hot()), "the element under the pointer is lit unless a press is held");
+}
+
+// A reader finds each child by its number and each number by its child: the
+// place in reading order from 1, 0 for the bar itself, no child for any other.
+void CheckNumbering(const std::vector<AccessibleChild>& actual, const std::vector<AccessibleChild>& expected) {
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const int32_t id = static_cast<int32_t>(i) + 1;
+        Require(AccessibleChildId(actual, expected[i].element) == id, "a child's number is its place in reading order");
+        const AccessibleChild* child = AccessibleChildAt(actual, id);
+        Require(child != nullptr && figures::Same(child->element, expected[i].element), "a number names its child");
+    }
+    const int32_t past = static_cast<int32_t>(expected.size()) + 1;
+    Require(!AccessibleChildAt(actual, figures::kBarItself) && !AccessibleChildAt(actual, past) &&
+                !AccessibleChildAt(actual, -1),
+            "the bar itself and numbers past the last child name no child");
+    for (const servicebar::Element e : {figures::Nothing(), figures::UpArrow(), figures::DownArrow()})
+        Require(AccessibleChildId(actual, e) == figures::kBarItself, "what is no child is the bar itself");
 }
 
 void CheckReader(const BarState& bar, const ReferenceModel& model, Point probe) {
@@ -113,7 +131,7 @@ void CheckReader(const BarState& bar, const ReferenceModel& model, Point probe) 
         const AccessibleChild& a = actual[i];
         const AccessibleChild& e = expected[i];
         const char* broken = nullptr;
-        if (a.element != e.element || a.folder != e.folder) broken = "is not in reading order";
+        if (!figures::Same(a.element, e.element) || a.folder != e.folder) broken = "is not in reading order";
         else if (a.name != e.name) broken = "does not read its label";
         else if (a.role != e.role) broken = "has another role";
         else if (!SameStates(a.states, e.states)) broken = "has other states than the painting shows";
@@ -121,6 +139,7 @@ void CheckReader(const BarState& bar, const ReferenceModel& model, Point probe) 
         else if (a.defaultAction != e.defaultAction) broken = "offers an action where a click does nothing, or none where it does";
         if (broken) Fail("accessible child " + std::to_string(i + 1) + " " + broken);
     }
+    CheckNumbering(actual, expected);
     const Size size = model.Bar();
     if (probe.x >= 0 && probe.y >= 0 && probe.x < size.width && probe.y < size.height) {
         Require(AccessibleHitTest(bar, actual, probe) == ExpectedChildId(expected, model.Hit(probe)),
