@@ -35,7 +35,7 @@ def killer(log, judge):
     content = open(log, encoding='utf-8', errors='replace').read()
     rule = re.search(r'bar rule broken: ([^\n]*)', content)
     if rule:
-        return 'servicebar_fuzz: ' + re.sub(r'-?\d+', 'N', rule.group(1))[:90]
+        return re.sub(r'-?\d+', 'N', rule.group(1))[:90]
     failed = re.search(r'\[  FAILED  \] (\w+(?:/\w+)?\.\w+(?:/\d+)?)', content)
     if failed:
         return failed.group(1)
@@ -58,9 +58,14 @@ def static_checks(top):
             code = mask(text)
             for m in re.finditer(r'\bstatic_assert\s*\(', code):
                 close = matching(code, m.end() - 1)
-                inside = text[m.end():close]
-                message = re.search(r'"([^"]*)"', inside)
-                name = message.group(1)[:70] if message else squash(inside)[:70]
+                # Named by its message, or by its condition where it has none.
+                depth, comma = 0, None
+                for k in range(m.end(), close):
+                    depth += {'(': 1, ')': -1}.get(code[k], 0)
+                    if code[k] == ',' and depth == 0:
+                        comma = k
+                message = re.findall(r'"([^"]*)"', text[comma:close]) if comma else []
+                name = (''.join(message) if message else squash(text[m.end():close]))[:80]
                 checks[(path, text.count('\n', 0, m.start()) + 1, text.count('\n', 0, close) + 1)] = name
     return checks
 
@@ -219,7 +224,7 @@ class NativeBench:
                 if status == 'timeout' or 'libFuzzer: timeout' in content:
                     return 'timed out', stage
                 if status == 'failed':
-                    return 'killed', killer(log, stage)
+                    return 'killed', '%s: %s' % (stage, killer(log, stage))
         return 'survived', ''
 
     # ---- one build per mutant ----
@@ -273,7 +278,7 @@ class NativeBench:
                         if status == 'timeout':
                             return 'timed out', stage
                         if status == 'failed':
-                            return 'killed', killer(log, stage)
+                            return 'killed', '%s: %s' % (stage, killer(log, stage))
             return 'survived', ''
         finally:
             with open(path, 'w', encoding='utf-8') as out:

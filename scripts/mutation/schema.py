@@ -410,17 +410,20 @@ def blame(log, schemas, source_root):
     by_path = {s.path: s for s in schemas}
     blamed, unexplained = {}, []
     blocks, current = [], []
+    # A block starts at an error or a warning and holds the notes after it;
+    # only an error's block points at mutants.
     for raw in log.split('\n'):
         m = ERROR.match(raw)
-        if m and m.group('kind') in ('error', 'fatal error') and current:
+        if m and m.group('kind') in ('error', 'fatal error', 'warning') and current:
             blocks.append(current)
             current = []
         current.append(raw)
     blocks.append(current)
     for block in blocks:
-        errors = [l for l in block if ': error' in l or 'fatal error' in l]
-        if not errors:
+        head = ERROR.match(block[0]) if block else None
+        if not head or head.group('kind') not in ('error', 'fatal error'):
             continue
+        errors = [block[0]]
         found = False
         for raw in block:
             m = ERROR.match(raw)
@@ -485,10 +488,18 @@ def build_schema(top, copy, mutants, texts, windows, state_file, rounds=6):
         if not blamed or round_ == rounds:
             raise SystemExit('The schema copy does not build and no mutant is to blame (%s); see %s'
                              % ('; '.join(unexplained[:3]), copy.log))
+        never = {k for k, why in blamed.items()
+                 # A syntax error is the mutant's own, wherever its text stands.
+                 if why.startswith('expected ') or
+                 next(mu for mu in mutants if (mu.path, mu.number) == k).operator in NEVER_COMPILES_IN_SCHEMA_ALONE}
         for mu in mutants:
-            if (mu.path, mu.number) in blamed:
-                known[key(mu)] = ('never compiles: ' if mu.operator in NEVER_COMPILES_IN_SCHEMA_ALONE else
-                                  'left out: ') + blamed[(mu.path, mu.number)]
+            k = (mu.path, mu.number)
+            if k in never:
+                known[key(mu)] = 'never compiles: ' + blamed[k]
+            elif k in blamed and not never:
+                # Only once no mutant that never compiles is left: a compiler
+                # that lost its way after one blames the copies that follow.
+                known[key(mu)] = 'left out: ' + blamed[k]
         with open(state_file, 'w', encoding='utf-8') as out:
             out.write('\n'.join('%s\t%s' % kv for kv in sorted(known.items())))
     return Built(schemas, mutants, known, key, round_)
