@@ -424,7 +424,7 @@ def blame(log, schemas, source_root):
         if not head or head.group('kind') not in ('error', 'fatal error'):
             continue
         errors = [block[0]]
-        found = False
+        pointed = []
         for raw in block:
             m = ERROR.match(raw)
             if not m:
@@ -438,10 +438,14 @@ def blame(log, schemas, source_root):
             number = int(m.group('line'))
             for first, last, owners in schema.regions:
                 if first <= number <= last:
-                    for mu in owners:
-                        blamed.setdefault((mu.path, mu.number), errors[0].split('error:', 1)[-1].strip()[:120])
-                    found = True
-        if not found:
+                    pointed.extend((mu, mu in schema.values) for mu in owners)
+        # A value the compiler needed, made at run time, is what broke the
+        # code that uses it (a case label, say), not that code's own mutants.
+        if any(is_value for _, is_value in pointed):
+            pointed = [(mu, True) for mu, is_value in pointed if is_value]
+        for mu, _ in pointed:
+            blamed.setdefault((mu.path, mu.number), errors[0].split('error:', 1)[-1].strip()[:120])
+        if not pointed:
             unexplained.append(errors[0])
     return blamed, unexplained
 
