@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/unit/binary/BinaryRules.h"
-#include "tests/unit/binary/PeImage.h"
+#include "support/binary/BinaryRules.h"
+#include "support/binary/PeImage.h"
 
 namespace bench {
 
@@ -17,7 +17,8 @@ ImageFacts ReadImageFacts(const std::wstring& path) {
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     facts.fileBytes = bytes.size();
     std::string error;
-    const std::optional<binary::PeImage> image = binary::PeImage::Parse(std::move(bytes), &error);
+    const std::optional<support::binary::PeImage> image =
+        support::binary::PeImage::Parse(std::move(bytes), &error);
     if (!image) return facts;
     facts.imports = image->ImportedDlls();
     facts.delayImports = image->DelayLoadedDlls();
@@ -29,7 +30,7 @@ bool ShippedWithEveryWindows(const std::string& dll) {
     std::string lower = dll;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const std::vector<std::string>& system = binary::SystemDlls();
+    const std::vector<std::string>& system = support::binary::SystemDlls();
     return std::find(system.begin(), system.end(), lower) != system.end();
 }
 

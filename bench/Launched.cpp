@@ -3,7 +3,7 @@
 #include <psapi.h>
 
 #include "bench/Clock.h"
-#include "tests/windows/harness/Harness.h"
+#include "support/win32/ProcessWindows.h"
 
 namespace bench {
 
@@ -31,7 +31,7 @@ Launched::~Launched() {
 }
 
 HWND Launched::FindWindowOfClass(const wchar_t* className) const {
-    return harness::VisibleWindowOf(m_info.dwProcessId, className);
+    return support::win32::VisibleWindowOf(m_info.dwProcessId, className);
 }
 
 bool Launched::ReadMemory(MemorySample& sample) const {

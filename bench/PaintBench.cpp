@@ -8,8 +8,9 @@
 #include "launcher/win32/MainWindow.h"
 #include "servicebar/win32/Painter.h"
 #include "servicebar/win32/ServiceBar.h"
+#include "servicebar/win32/RectConversion.h"
 #include "servicebar/win32/WideText.h"
-#include "tests/windows/harness/OffScreen.h"
+#include "support/win32/OffScreen.h"
 
 namespace bench {
 namespace {
@@ -37,8 +38,8 @@ private:
 // folder's item labels drawn where the bar draws them, in its font and colours.
 class Floor {
 public:
-    explicit Floor(const servicebar::BarState& state) : m_state(state) {
-        const servicebar::FontDescription& f = servicebar::ServiceSettings().folderFont;
+    explicit Floor(const servicebar::core::BarState& state) : m_state(state) {
+        const servicebar::core::FontDescription& f = servicebar::core::ServiceSettings().folderFont;
         LOGFONTW lf{};
         lf.lfHeight = f.height;
         lf.lfWeight = f.weight;
@@ -46,12 +47,8 @@ public:
         for (size_t i = 0; i < f.face.size() && i < LF_FACESIZE - 1; ++i)
             lf.lfFaceName[i] = static_cast<wchar_t>(f.face[i]);
         m_font = CreateFontIndirectW(&lf);
-        for (const servicebar::BarFolder& folder : state.Content()) {
-            m_folderLabels.emplace_back(folder.label);
-            std::vector<servicebar::WideText> items;
-            for (const servicebar::BarItem& item : folder.items) items.emplace_back(item.label);
-            m_itemLabels.push_back(std::move(items));
-        }
+        m_labels = servicebar::win32::WideTextsOf(state.Content(), &servicebar::core::BarFolder::label,
+                                           &servicebar::core::BarItem::label);
     }
     ~Floor() {
         if (m_font) DeleteObject(m_font);
@@ -62,36 +59,33 @@ public:
     bool IsValid() const { return m_font != nullptr; }
 
     void Paint(HDC dc, int width, int height) const {
-        const servicebar::BarColours& colours = servicebar::ServiceSettings().colours;
-        const servicebar::BarView& view = m_state.View();
+        const servicebar::core::BarColours& colours = servicebar::core::ServiceSettings().colours;
+        const servicebar::core::BarView& view = m_state.View();
         SelectObject(dc, GetStockObject(DC_BRUSH));
-        SetDCBrushColor(dc, servicebar::ToColorRef(colours.crBackGroundColor));
+        SetDCBrushColor(dc, servicebar::win32::ToColorRef(colours.crBackGroundColor));
         PatBlt(dc, 0, 0, width, height, PATCOPY);
         SetBkMode(dc, TRANSPARENT);
         HGDIOBJ previousFont = SelectObject(dc, m_font);
-        SetTextColor(dc, servicebar::ToColorRef(colours.crFolderTextColor));
+        SetTextColor(dc, servicebar::win32::ToColorRef(colours.crFolderTextColor));
         for (size_t i = 0; i < view.headers.size(); ++i) {
-            RECT rc = ToRect(view.headers[i]);
-            DrawTextW(dc, m_folderLabels[i].Get(), m_folderLabels[i].Length(), &rc,
+            RECT rc = servicebar::win32::ToRECT(view.headers[i]);
+            DrawTextW(dc, m_labels.folders[i].Get(), m_labels.folders[i].Length(), &rc,
                       DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
-        SetTextColor(dc, servicebar::ToColorRef(colours.crItemTextColor));
-        const auto& labels = m_itemLabels[static_cast<size_t>(view.itemFolder)];
-        for (const servicebar::ItemBox& box : view.items) {
-            RECT rc = ToRect(box.textRect);
-            const servicebar::WideText& label = labels[static_cast<size_t>(box.item)];
+        SetTextColor(dc, servicebar::win32::ToColorRef(colours.crItemTextColor));
+        const auto& labels = m_labels.items[static_cast<size_t>(view.itemFolder)];
+        for (const servicebar::core::ItemBox& box : view.items) {
+            RECT rc = servicebar::win32::ToRECT(box.textRect);
+            const servicebar::win32::WideText& label = labels[static_cast<size_t>(box.item)];
             DrawTextW(dc, label.Get(), label.Length(), &rc, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
         }
         SelectObject(dc, previousFont);
     }
 
 private:
-    static RECT ToRect(const servicebar::Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
-
-    const servicebar::BarState& m_state;
+    const servicebar::core::BarState& m_state;
     HFONT m_font = nullptr;
-    std::vector<servicebar::WideText> m_folderLabels;
-    std::vector<std::vector<servicebar::WideText>> m_itemLabels;
+    servicebar::win32::WideTexts m_labels;
 };
 
 template <typename Paint>
@@ -115,15 +109,15 @@ PaintFigures MeasurePaint() {
     wc.lpszClassName = kParentClass;
     if (!RegisterClassExW(&wc)) return figures;
 
-    constexpr int kWidth = launcher::MainWindow::kBarWidth;
-    constexpr int kHeight = launcher::MainWindow::kBarHeight;
+    constexpr int kWidth = launcher::win32::MainWindow::kBarWidth;
+    constexpr int kHeight = launcher::win32::MainWindow::kBarHeight;
     // Never shown: WM_PRINTCLIENT paints a hidden control all the same.
     Window parent(CreateWindowExW(0, kParentClass, L"", WS_OVERLAPPED | WS_CAPTION, 0, 0,
-                                  launcher::MainWindow::kWidth, launcher::MainWindow::kHeight, nullptr, nullptr,
+                                  launcher::win32::MainWindow::kWidth, launcher::win32::MainWindow::kHeight, nullptr, nullptr,
                                   instance, nullptr));
     if (!parent.Get()) return figures;
-    auto bar = servicebar::ServiceBar::Create(parent.Get(), 0, 0, kWidth, kHeight, 1);
-    harness::OffScreen target(kWidth, kHeight);
+    auto bar = servicebar::win32::ServiceBar::Create(parent.Get(), 0, 0, kWidth, kHeight, 1);
+    support::win32::OffScreen target(kWidth, kHeight);
     if (!bar || !target.IsValid()) return figures;
     const Floor floor(bar->State());
     if (!floor.IsValid()) return figures;

@@ -18,7 +18,7 @@
 namespace bench {
 namespace {
 
-static_assert(kWindowWidth == launcher::MainWindow::kWidth && kWindowHeight == launcher::MainWindow::kHeight,
+static_assert(kWindowWidth == launcher::win32::MainWindow::kWidth && kWindowHeight == launcher::win32::MainWindow::kHeight,
               "the baseline window has Velmora's size");
 
 constexpr wchar_t kVelmoraClass[] = L"VelmoraMainWindow";
@@ -38,14 +38,14 @@ struct SlideGeometry {
 };
 
 SlideGeometry ServiceSlide() {
-    const servicebar::BarSettings settings = servicebar::ServiceSettings();
-    const int folders = static_cast<int>(servicebar::ServiceContent().size());
-    const servicebar::Size bar{launcher::MainWindow::kBarWidth, launcher::MainWindow::kBarHeight};
-    const int distance = servicebar::SlideDistance(bar, folders, settings.headerHeight);
+    const servicebar::core::BarSettings settings = servicebar::core::ServiceSettings();
+    const int folders = static_cast<int>(servicebar::core::ServiceContent().size());
+    const servicebar::core::Size bar{launcher::win32::MainWindow::kBarWidth, launcher::win32::MainWindow::kBarHeight};
+    const int distance = servicebar::core::SlideDistance(bar, folders, settings.headerHeight);
     SlideGeometry g;
     g.steps = (distance + settings.slideStep - 1) / settings.slideStep;
-    const servicebar::Rect header =
-        servicebar::StillHeaderRect(bar, folders, settings.headerHeight, 0, folders - 1);
+    const servicebar::core::Rect header =
+        servicebar::core::StillHeaderRect(bar, folders, settings.headerHeight, 0, folders - 1);
     // A third of the way in: well inside the part of the bar the window shows.
     g.lastHeaderPoint = POINT{header.left + header.Width() / 3, (header.top + header.bottom) / 2};
     return g;
@@ -251,7 +251,7 @@ RunFigures MeasureRuns(const std::wstring& velmoraExe, const std::wstring& basel
     RunFigures figures;
     const SlideGeometry slide = ServiceSlide();
     figures.slideSteps = slide.steps;
-    figures.slidePauseMs = static_cast<int>(servicebar::ServiceBar::kSlidePauseMs);
+    figures.slidePauseMs = static_cast<int>(servicebar::win32::ServiceBar::kSlidePauseMs);
 
     Program velmora(velmoraExe, kVelmoraClass, true);
     Program baseline(baselineExe, kBaselineClass, false);
@@ -265,8 +265,8 @@ RunFigures MeasureRuns(const std::wstring& velmoraExe, const std::wstring& basel
         return figures;
     }
     // What the finished frames must show, so that a half-drawn one cannot pass for them.
-    const servicebar::BarColours colours = servicebar::ServiceSettings().colours;
-    if (CountColour(velmora.firstFrame, servicebar::ToColorRef(colours.crItemTextColor)) == 0 ||
+    const servicebar::core::BarColours colours = servicebar::core::ServiceSettings().colours;
+    if (CountColour(velmora.firstFrame, servicebar::win32::ToColorRef(colours.crItemTextColor)) == 0 ||
         velmora.slideEnd == velmora.firstFrame) {
         figures.problem = "Velmora's reference frames do not show its labels or its slide";
         return figures;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/windows/harness/OffScreen.h"
+#include "support/win32/OffScreen.h"
 
 namespace bench {
 
@@ -31,7 +31,7 @@ public:
 private:
     RECT m_area;
     HDC m_screen;
-    harness::OffScreen m_copy;
+    support::win32::OffScreen m_copy;
     Frame m_frame;
 };
 

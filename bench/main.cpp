@@ -19,7 +19,7 @@
 #include "bench/PaintBench.h"
 #include "bench/Report.h"
 #include "bench/RunBench.h"
-#include "tests/windows/harness/Harness.h"
+#include "support/win32/Text.h"
 
 namespace {
 
@@ -46,9 +46,9 @@ bool Option(const wchar_t* arg, const wchar_t* name, std::wstring& value) {
 int wmain(int argc, wchar_t** argv) {
     int pairs = kDefaultPairs;
     std::wstring machine;
-    std::wstring out = harness::WinePath(VELMORA_BENCH_RESULTS);
-    std::wstring velmoraExe = harness::WinePath(VELMORA_BENCH_VELMORA_EXE);
-    std::wstring baselineExe = harness::WinePath(VELMORA_BENCH_BASELINE_EXE);
+    std::wstring out = support::win32::WinePath(VELMORA_BENCH_RESULTS);
+    std::wstring velmoraExe = support::win32::WinePath(VELMORA_BENCH_VELMORA_EXE);
+    std::wstring baselineExe = support::win32::WinePath(VELMORA_BENCH_BASELINE_EXE);
     std::wstring velmoraX86Exe;
     for (int i = 1; i < argc; ++i) {
         std::wstring value;
@@ -73,7 +73,7 @@ int wmain(int argc, wchar_t** argv) {
     }
 
     bench::AllFigures figures;
-    figures.machine = harness::Narrow(machine);
+    figures.machine = support::win32::Narrow(machine);
     figures.wine = WineVersion();
     figures.screenWidth = GetSystemMetrics(SM_CXSCREEN);
     figures.screenHeight = GetSystemMetrics(SM_CYSCREEN);
@@ -90,9 +90,9 @@ int wmain(int argc, wchar_t** argv) {
     std::ofstream file(out.c_str(), std::ios::binary);
     file << report;
     if (!file) {
-        std::fprintf(stderr, "could not write %s\n", harness::Narrow(out).c_str());
+        std::fprintf(stderr, "could not write %s\n", support::win32::Narrow(out).c_str());
         return 1;
     }
-    std::printf("Wrote %s\n", harness::Narrow(out).c_str());
+    std::printf("Wrote %s\n", support::win32::Narrow(out).c_str());
     return 0;
 }

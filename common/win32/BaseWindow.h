@@ -4,7 +4,7 @@
 // message goes to Derived::HandleMessage, which ends in DefWindowProcW.
 //
 // Derived provides:
-//   static constexpr wchar_t kClassName[];
+//   static constexpr const wchar_t* kClassName;
 //   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 //   void OnWindowGone();  optional: runs after the window's last message
 // and calls DestroyOwnWindow() in its destructor, while its members still
@@ -12,7 +12,7 @@
 
 #include <windows.h>
 
-namespace win32 {
+namespace common::win32 {
 
 template <typename Derived>
 class BaseWindow {
@@ -85,4 +85,4 @@ private:
     HWND m_hwnd = nullptr;
 };
 
-}  // namespace win32
+}  // namespace common::win32

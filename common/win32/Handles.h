@@ -7,10 +7,20 @@
 
 #include <utility>
 
-namespace win32 {
+namespace common::win32 {
 
-// Owns one handle; `Free` lets it go. Every handle type here is a pointer.
-template <typename Handle, void (*Free)(Handle)>
+// How each kind of handle is let go.
+inline void Free(HICON icon) { DestroyIcon(icon); }
+inline void Free(HWND window) { DestroyWindow(window); }
+inline void Free(HFONT font) { DeleteObject(font); }
+inline void Free(HBITMAP bitmap) { DeleteObject(bitmap); }
+inline void DeleteMemoryDc(HDC dc) { DeleteDC(dc); }
+template <typename Interface>
+void ReleaseCom(Interface* object) { object->Release(); }
+
+// Owns one handle; `FreeHandle` lets it go, by default the Free of its type.
+// Every handle type here is a pointer.
+template <typename Handle, void (*FreeHandle)(Handle) = static_cast<void (*)(Handle)>(&Free)>
 class Unique {
 public:
     Unique() = default;
@@ -29,7 +39,7 @@ public:
     Handle operator->() const { return m_handle; }
     explicit operator bool() const { return m_handle != nullptr; }
     void Reset(Handle handle = nullptr) {
-        if (m_handle && m_handle != handle) Free(m_handle);
+        if (m_handle && m_handle != handle) FreeHandle(m_handle);
         m_handle = handle;
     }
     // For functions that hand out a new handle through an out parameter.
@@ -42,20 +52,9 @@ private:
     Handle m_handle = nullptr;
 };
 
-inline void FreeIcon(HICON icon) { DestroyIcon(icon); }
-inline void FreeWindow(HWND hwnd) { DestroyWindow(hwnd); }
-inline void FreeMemoryDc(HDC dc) { DeleteDC(dc); }
-template <typename GdiObject>
-void FreeGdiObject(GdiObject object) { DeleteObject(object); }
-template <typename Interface>
-void ReleaseCom(Interface* object) { object->Release(); }
-
-using UniqueIcon = Unique<HICON, FreeIcon>;
-using OwnedWindow = Unique<HWND, FreeWindow>;
-// A DC of our own, from CreateCompatibleDC.
-using MemoryDc = Unique<HDC, FreeMemoryDc>;
-using FontHandle = Unique<HFONT, FreeGdiObject<HFONT>>;
-using BitmapHandle = Unique<HBITMAP, FreeGdiObject<HBITMAP>>;
+// A DC of our own, from CreateCompatibleDC; one from GetDC is a WindowDc.
+using MemoryDc = Unique<HDC, DeleteMemoryDc>;
+// A reference to a COM object, released once.
 template <typename Interface>
 using ComRef = Unique<Interface*, ReleaseCom<Interface>>;
 
@@ -80,7 +79,7 @@ private:
 // The DC of one WM_PAINT, from BeginPaint to EndPaint.
 class PaintScope {
 public:
-    explicit PaintScope(HWND hwnd) : m_hwnd(hwnd) { m_dc = BeginPaint(hwnd, &m_ps); }
+    explicit PaintScope(HWND hwnd) : m_hwnd(hwnd), m_dc(BeginPaint(hwnd, &m_ps)) {}
     ~PaintScope() { EndPaint(m_hwnd, &m_ps); }
     PaintScope(const PaintScope&) = delete;
     PaintScope& operator=(const PaintScope&) = delete;
@@ -117,4 +116,4 @@ private:
     HGDIOBJ m_previous;
 };
 
-}  // namespace win32
+}  // namespace common::win32

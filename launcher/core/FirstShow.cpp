@@ -1,6 +1,6 @@
 #include "launcher/core/FirstShow.h"
 
-namespace launcher {
+namespace launcher::core {
 
 FirstShow FirstShowFor(std::optional<int> startupShowCommand) {
     if (!startupShowCommand) return FirstShow::Normal;
@@ -16,4 +16,4 @@ FirstShow FirstShowFor(std::optional<int> startupShowCommand) {
     }
 }
 
-}  // namespace launcher
+}  // namespace launcher::core

@@ -4,19 +4,20 @@
 
 #include <optional>
 
-namespace launcher {
+namespace launcher::core {
 
 // The platform's show command numbers (SW_*), as STARTUPINFO carries them.
+constexpr int kShowNormal = 1;
 constexpr int kShowMinimized = 2;
-constexpr int kShowMaximized = 3;
 constexpr int kMinimize = 6;
 constexpr int kShowMinNoActive = 7;
 constexpr int kForceMinimize = 11;
 
+// Each is the show command that shows the window so.
 enum class FirstShow {
-    Normal,             // at the fixed place and size, activated
-    Minimised,          // minimised and activated
-    MinimisedInactive,  // minimised, leaving the active window as it is
+    Normal = kShowNormal,                    // at the fixed place and size, activated
+    Minimised = kShowMinimized,              // minimised and activated
+    MinimisedInactive = kShowMinNoActive,    // minimised, leaving the active window as it is
 };
 
 // The window's size never changes, so no command maximises it; a minimise
@@ -24,4 +25,4 @@ enum class FirstShow {
 // (hide included: the window is always shown) shows it normally.
 FirstShow FirstShowFor(std::optional<int> startupShowCommand);
 
-}  // namespace launcher
+}  // namespace launcher::core

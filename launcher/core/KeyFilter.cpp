@@ -1,6 +1,6 @@
 #include "launcher/core/KeyFilter.h"
 
-namespace launcher {
+namespace launcher::core {
 
 KeyAction FilterKeyDown(Key key, Modifiers modifiers) {
     const bool none = !modifiers.ctrl && !modifiers.shift && !modifiers.alt;
@@ -17,4 +17,4 @@ KeyAction FilterKeyDown(Key key, Modifiers modifiers) {
     return KeyAction::PassOn;
 }
 
-}  // namespace launcher
+}  // namespace launcher::core

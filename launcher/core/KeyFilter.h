@@ -1,7 +1,7 @@
 #pragma once
 // The window-level keys, decided before a key reaches the focused control.
 
-namespace launcher {
+namespace launcher::core {
 
 enum class Key { Escape, Tab, Other };
 
@@ -21,4 +21,4 @@ enum class KeyAction {
 // Decides what a key-down does at window level.
 KeyAction FilterKeyDown(Key key, Modifiers modifiers);
 
-}  // namespace launcher
+}  // namespace launcher::core

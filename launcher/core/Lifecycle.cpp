@@ -1,6 +1,6 @@
 #include "launcher/core/Lifecycle.h"
 
-namespace launcher {
+namespace launcher::core {
 
 bool Lifecycle::WindowDestroyed() {
     if (m_liveWindows > 0) --m_liveWindows;
@@ -9,4 +9,4 @@ bool Lifecycle::WindowDestroyed() {
     return quit;
 }
 
-}  // namespace launcher
+}  // namespace launcher::core

@@ -2,7 +2,7 @@
 // Which of the program's windows are alive and whether the event loop runs:
 // together they decide when the process ends.
 
-namespace launcher {
+namespace launcher::core {
 
 // Counts the program's live top-level windows and applies the quit rule.
 class Lifecycle {
@@ -19,7 +19,6 @@ public:
     bool QuitPosted() const { return m_quitPosted; }
 
     void EnterLoop() { m_loopRunning = true; }
-    bool LoopRunning() const { return m_loopRunning; }
     bool AnyWindowAlive() const { return m_liveWindows > 0; }
 
 private:
@@ -28,4 +27,4 @@ private:
     bool m_quitPosted = false;
 };
 
-}  // namespace launcher
+}  // namespace launcher::core

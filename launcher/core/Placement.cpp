@@ -1,6 +1,6 @@
 #include "launcher/core/Placement.h"
 
-namespace launcher {
+namespace launcher::core {
 
 WindowPlacement CentredPlacement(int screenWidth, int screenHeight, int width, int height) {
     // C++ integer division truncates toward zero, which is the rule we want
@@ -8,4 +8,4 @@ WindowPlacement CentredPlacement(int screenWidth, int screenHeight, int width, i
     return {(screenWidth - width) / 2, (screenHeight - height) / 2, width, height};
 }
 
-}  // namespace launcher
+}  // namespace launcher::core

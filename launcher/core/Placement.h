@@ -1,7 +1,7 @@
 #pragma once
 // Where the main window opens.
 
-namespace launcher {
+namespace launcher::core {
 
 struct WindowPlacement {
     int x;
@@ -15,4 +15,4 @@ struct WindowPlacement {
 // above it (800 x 480 gives y = -18, and so does a height of 479).
 WindowPlacement CentredPlacement(int screenWidth, int screenHeight, int width, int height);
 
-}  // namespace launcher
+}  // namespace launcher::core

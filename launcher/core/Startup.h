@@ -3,14 +3,11 @@
 
 #include "launcher/core/StartupPlatform.h"
 
-#include <functional>
-
-namespace launcher {
+namespace launcher::core {
 
 inline constexpr int kFatalExitCode = -1;
 
 // Start-up, event loop and shutdown. Returns the process exit code.
-// `cleanup` is called once after an orderly end and dropped after a failure.
-int RunLauncher(StartupPlatform& platform, std::function<void()> cleanup = {});
+int RunLauncher(StartupPlatform& platform);
 
-}  // namespace launcher
+}  // namespace launcher::core

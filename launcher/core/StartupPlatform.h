@@ -3,7 +3,7 @@
 
 #include "launcher/core/Lifecycle.h"
 
-namespace launcher {
+namespace launcher::core {
 
 class StartupPlatform {
 public:
@@ -22,4 +22,4 @@ public:
     virtual void ReleaseEnvironment() = 0;
 };
 
-}  // namespace launcher
+}  // namespace launcher::core

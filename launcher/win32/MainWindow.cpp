@@ -3,24 +3,28 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "launcher/core/FirstShow.h"
 #include "launcher/core/KeyFilter.h"
 #include "launcher/core/Placement.h"
-#include "links/win32/Dispatch.h"
+#include "links/win32/OpenLink.h"
 #include "resources/resource.h"
 
-namespace launcher {
+namespace launcher::win32 {
+
+using namespace launcher::core;
+
 namespace {
 
-constexpr wchar_t kCaption[] = L"Velmora";
+constexpr const wchar_t* kCaption = L"Velmora";
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-constexpr int kIconSize = 48;
+constexpr int kProgramIconSize = 48;
 
-win32::UniqueIcon LoadProgramIcon(HINSTANCE instance) {
-    return win32::UniqueIcon(static_cast<HICON>(
-        LoadImageW(instance, MAKEINTRESOURCEW(IDI_VELMORA), IMAGE_ICON, kIconSize, kIconSize, LR_DEFAULTCOLOR)));
+common::win32::Unique<HICON> LoadProgramIcon(HINSTANCE instance) {
+    return common::win32::Unique<HICON>(static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(IDI_VELMORA), IMAGE_ICON, kProgramIconSize, kProgramIconSize, LR_DEFAULTCOLOR)));
 }
 
 bool IsModifierDown(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
@@ -60,12 +64,12 @@ bool MainWindow::Build() {
     m_font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     SendMessageW(Hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
 
-    m_bar = servicebar::ServiceBar::Create(Hwnd(), 0, 0, kBarWidth, kBarHeight, kBarId);
+    m_bar = servicebar::win32::ServiceBar::Create(Hwnd(), 0, 0, kBarWidth, kBarHeight, kBarId);
     if (!m_bar) {
         DestroyOwnWindow();
         return false;
     }
-    m_bar->BindItemClick(&links::onServiceItemClicked);
+    m_bar->BindItemClick(&links::win32::onServiceItemClicked);
     ShowWindow(m_bar->Hwnd(), SW_SHOWNA);
     // Activation hands the focus on to the bar (OnSetFocus).
     ShowWindow(Hwnd(), FirstShowCommand());
@@ -78,24 +82,15 @@ bool MainWindow::Build() {
 }
 
 int MainWindow::FirstShowCommand() {
-    static_assert(kShowMinimized == SW_SHOWMINIMIZED && kShowMaximized == SW_SHOWMAXIMIZED &&
-                      kMinimize == SW_MINIMIZE && kShowMinNoActive == SW_SHOWMINNOACTIVE &&
-                      kForceMinimize == SW_FORCEMINIMIZE,
+    static_assert(kShowNormal == SW_SHOWNORMAL && kShowMinimized == SW_SHOWMINIMIZED && kMinimize == SW_MINIMIZE &&
+                      kShowMinNoActive == SW_SHOWMINNOACTIVE && kForceMinimize == SW_FORCEMINIMIZE,
                   "the show commands as the platform numbers them");
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     GetStartupInfoW(&startup);
     std::optional<int> given;
     if (startup.dwFlags & STARTF_USESHOWWINDOW) given = startup.wShowWindow;
-    switch (FirstShowFor(given)) {
-    case FirstShow::Minimised:
-        return SW_SHOWMINIMIZED;
-    case FirstShow::MinimisedInactive:
-        return SW_SHOWMINNOACTIVE;
-    case FirstShow::Normal:
-        break;
-    }
-    return SW_SHOWNORMAL;
+    return static_cast<int>(FirstShowFor(given));
 }
 
 void MainWindow::SetIcons() {
@@ -103,13 +98,13 @@ void MainWindow::SetIcons() {
     m_smallIcon = LoadProgramIcon(m_instance);
     if (!m_bigIcon || !m_smallIcon) {
         // The file's own icon is the same picture, reached another way.
-        wchar_t path[MAX_PATH];
-        const DWORD length = GetModuleFileNameW(m_instance, path, MAX_PATH);
+        std::array<wchar_t, MAX_PATH> path{};
+        const DWORD length = GetModuleFileNameW(m_instance, path.data(), MAX_PATH);
         HICON big = nullptr;
         HICON small = nullptr;
-        if (length > 0 && length < MAX_PATH) ExtractIconExW(path, 0, &big, &small, 1);
-        m_bigIcon = win32::UniqueIcon(big);
-        m_smallIcon = win32::UniqueIcon(small);
+        if (length > 0 && length < MAX_PATH) ExtractIconExW(path.data(), 0, &big, &small, 1);
+        m_bigIcon = common::win32::Unique<HICON>(big);
+        m_smallIcon = common::win32::Unique<HICON>(small);
     }
     SendMessageW(Hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_bigIcon.Get()));
     SendMessageW(Hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon.Get()));
@@ -208,7 +203,7 @@ void MainWindow::OnGetMinMaxInfo(MINMAXINFO& info) {
 }
 
 void MainWindow::OnPaint() {
-    win32::PaintScope ps(Hwnd());
+    common::win32::PaintScope ps(Hwnd());
     // The bar's area is clipped away (WS_CLIPCHILDREN); the face colour is
     // read each time so a theme change shows at the next paint.
     FillRect(ps.Dc(), &ps.Area(), GetSysColorBrush(COLOR_3DFACE));
@@ -235,4 +230,4 @@ void MainWindow::OnWindowGone() {
     if (m_lifecycle.WindowDestroyed()) PostQuitMessage(0);
 }
 
-}  // namespace launcher
+}  // namespace launcher::win32

@@ -10,11 +10,11 @@
 #include "launcher/core/Lifecycle.h"
 #include "servicebar/win32/ServiceBar.h"
 
-namespace launcher {
+namespace launcher::win32 {
 
-class MainWindow final : public win32::BaseWindow<MainWindow> {
+class MainWindow final : public common::win32::BaseWindow<MainWindow> {
 public:
-    static constexpr wchar_t kClassName[] = L"VelmoraMainWindow";
+    static constexpr const wchar_t* kClassName = L"VelmoraMainWindow";
     static constexpr int kWidth = 300;
     static constexpr int kHeight = 516;
     static constexpr int kBarWidth = 300;
@@ -23,7 +23,7 @@ public:
 
     // Builds the window and its bar and shows it. Returns nullptr on failure,
     // with nothing left behind. `lifecycle` hears of the window's destruction.
-    static std::unique_ptr<MainWindow> Create(HINSTANCE instance, Lifecycle& lifecycle);
+    static std::unique_ptr<MainWindow> Create(HINSTANCE instance, core::Lifecycle& lifecycle);
     ~MainWindow();
 
     // The window-level key filter, given each message before it is
@@ -31,8 +31,8 @@ public:
     bool PreTranslateMessage(const MSG& msg);
 
 private:
-    friend class win32::BaseWindow<MainWindow>;
-    MainWindow(HINSTANCE instance, Lifecycle& lifecycle);
+    friend class common::win32::BaseWindow<MainWindow>;
+    MainWindow(HINSTANCE instance, core::Lifecycle& lifecycle);
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
     bool Build();
@@ -47,12 +47,12 @@ private:
     void MoveFocus(bool forward);
 
     HINSTANCE m_instance;
-    Lifecycle& m_lifecycle;
+    core::Lifecycle& m_lifecycle;
     HFONT m_font = nullptr;  // stock font: not ours to delete
     HWND m_savedFocus = nullptr;
-    win32::UniqueIcon m_bigIcon;
-    win32::UniqueIcon m_smallIcon;
-    std::unique_ptr<servicebar::ServiceBar> m_bar;
+    common::win32::Unique<HICON> m_bigIcon;
+    common::win32::Unique<HICON> m_smallIcon;
+    std::unique_ptr<servicebar::win32::ServiceBar> m_bar;
 };
 
-}  // namespace launcher
+}  // namespace launcher::win32

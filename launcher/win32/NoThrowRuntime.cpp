@@ -14,6 +14,9 @@
 #include <cstdlib>
 #include <new>
 
+// The allocator itself, and the library's own names for what it calls.
+// NOLINTBEGIN(cppcoreguidelines-no-malloc, bugprone-reserved-identifier)
+
 void* operator new(std::size_t size) {
     // malloc(0) may return null; a successful new never does.
     if (void* block = std::malloc(size != 0 ? size : 1)) return block;
@@ -36,3 +39,5 @@ void __throw_logic_error(const char*) { abort(); }
 void __throw_bad_function_call() { abort(); }
 
 }  // namespace std
+
+// NOLINTEND(cppcoreguidelines-no-malloc, bugprone-reserved-identifier)

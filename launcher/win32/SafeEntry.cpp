@@ -7,7 +7,7 @@
 // flavour, which calls wWinMain.
 extern "C" int WinMainCRTStartup();
 
-namespace launcher {
+namespace launcher::win32 {
 
 void RestrictDllSearch() {
     // Looked up rather than imported: Windows 7 has it only with update
@@ -21,11 +21,11 @@ void RestrictDllSearch() {
     SetDllDirectoryW(L"");
 }
 
-}  // namespace launcher
+}  // namespace launcher::win32
 
 // Nothing of the runtime is set up yet here: no static constructors have run
 // and no runtime function may be called, only the system's.
 extern "C" int VelmoraEntry() {
-    launcher::RestrictDllSearch();
+    launcher::win32::RestrictDllSearch();
     return WinMainCRTStartup();
 }

@@ -5,7 +5,7 @@
 
 extern "C" int VelmoraEntry();
 
-namespace launcher {
+namespace launcher::win32 {
 
 // From now on, DLLs loaded by name come from the system directory only, never
 // from the program's own folder or the current directory. A program that is
@@ -13,4 +13,4 @@ namespace launcher {
 // name lying next to it whenever it, the shell or COM loads one on demand.
 void RestrictDllSearch();
 
-}  // namespace launcher
+}  // namespace launcher::win32

@@ -2,7 +2,9 @@
 
 #include <ole2.h>
 
-namespace launcher {
+namespace launcher::win32 {
+
+using namespace launcher::core;
 
 bool WinPlatform::PrepareEnvironment() {
     // Single-threaded apartment, which the shell's open service expects.
@@ -51,4 +53,4 @@ int RunProgram(HINSTANCE instance, MainWindowFactory factory) {
     return RunLauncher(platform);
 }
 
-}  // namespace launcher
+}  // namespace launcher::win32

@@ -9,17 +9,17 @@
 #include "launcher/core/Startup.h"
 #include "launcher/win32/MainWindow.h"
 
-namespace launcher {
+namespace launcher::win32 {
 
 // Creates the main window. Tests put a failing one in its place.
-using MainWindowFactory = std::unique_ptr<MainWindow> (*)(HINSTANCE instance, Lifecycle& lifecycle);
+using MainWindowFactory = std::unique_ptr<MainWindow> (*)(HINSTANCE instance, core::Lifecycle& lifecycle);
 
-class WinPlatform final : public StartupPlatform {
+class WinPlatform final : public core::StartupPlatform {
 public:
     WinPlatform(HINSTANCE instance, MainWindowFactory factory) : m_instance(instance), m_factory(factory) {}
 
     bool PrepareEnvironment() override;
-    bool CreateMainWindow(Lifecycle& lifecycle) override;
+    bool CreateMainWindow(core::Lifecycle& lifecycle) override;
     void ShowFatalError() override;
     int RunEventLoop() override;
     void FreeMainWindow() override;
@@ -32,10 +32,10 @@ private:
     HINSTANCE m_instance;
     MainWindowFactory m_factory;
     std::unique_ptr<MainWindow> m_window;
-    const Lifecycle* m_lifecycle = nullptr;
+    const core::Lifecycle* m_lifecycle = nullptr;
 };
 
 // The whole program: start-up, event loop and shutdown. Returns the exit code.
 int RunProgram(HINSTANCE instance, MainWindowFactory factory);
 
-}  // namespace launcher
+}  // namespace launcher::win32

@@ -3,12 +3,12 @@
 // program hands each link to the desktop exactly as written, so a value that
 // strays is a link that breaks on the user's machine.
 // constexpr, so that the build itself checks links/core/LinkValues.h
-// (links/core/LinkValueChecks.h) and the unit tests check these rules with the
+// (links/core/LinkTable.h) and the unit tests check these rules with the
 // same code.
 
 #include <string_view>
 
-namespace links {
+namespace links::core {
 
 constexpr std::string_view kHttpScheme = "http://";
 constexpr std::string_view kMailScheme = "mailto:";
@@ -45,7 +45,8 @@ constexpr bool IsHost(std::string_view host) {
         host.find("..") != std::string_view::npos) {
         return false;
     }
-    for (char c : host) {
+    // A loop, not std::all_of: that is constexpr only from C++20 on.
+    for (char c : host) {  // NOLINT(readability-use-anyofallof)
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                         (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
         if (!ok) {
@@ -150,4 +151,4 @@ constexpr bool BackupHostsMatch(std::string_view link, std::string_view path,
     return host.empty() || otherHost.empty() || SameHost(host, otherHost);
 }
 
-}  // namespace links
+}  // namespace links::core

@@ -9,7 +9,7 @@
 // Taobao shop can have (an underscore is not allowed in a host name) and the
 // QQ number 0, which is no account.
 
-namespace links {
+namespace links::core {
 
 // The maker's own site: its home page and one host per check service.
 // Web links name the host only: no path and no closing slash.
@@ -36,4 +36,4 @@ inline constexpr const char* kQqChatLink = "http://wpa.qq.com/msgrd?v=3&uin=0&si
 // The support mailbox.
 inline constexpr const char* kMailLink = "mailto:support@velmora.example";
 
-}  // namespace links
+}  // namespace links::core

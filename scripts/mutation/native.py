@@ -26,7 +26,7 @@ FUZZ_TEST = 'servicebar_fuzz'
 JUDGE_TARGETS = {'units': ('launcher_unit_tests', 'servicebar_unit_tests', 'links_unit_tests'), 'fuzz': ('fuzz',)}
 # Files whose static_asserts are checks meant to catch a fault: a mutant that
 # makes one of them fail is caught by the build.
-CHECK_FILES = ('links/core/LinkValueChecks.h', 'tests/unit/')
+CHECK_FILES = ('links/core/LinkTable.h', 'tests/unit/')
 SCHEMA_ROUNDS = 6
 
 
@@ -116,8 +116,10 @@ class Copy:
     def configure(self):
         if os.path.exists(os.path.join(self.build, 'CMakeCache.txt')):
             return
+        # Nor the lint: it judges no mutant.
         subprocess.run(['cmake', '-S', self.src, '-B', self.build] + process.generator() +
-                       ['-DCMAKE_BUILD_TYPE=Debug', '-DCMAKE_CXX_FLAGS_DEBUG=-O0', '-DVELMORA_WITH_WINDOWS=OFF'],
+                       ['-DCMAKE_BUILD_TYPE=Debug', '-DCMAKE_CXX_FLAGS_DEBUG=-O0', '-DVELMORA_WITH_WINDOWS=OFF',
+                        '-DVELMORA_LINT=OFF'],
                        check=True, stdout=subprocess.DEVNULL)
 
     def tests(self):

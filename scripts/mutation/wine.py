@@ -34,7 +34,7 @@ class CrossCopy:
             return
         subprocess.run(['cmake', '-S', self.src, '-B', self.build] + process.generator() +
                        ['-DCMAKE_TOOLCHAIN_FILE=%s/cmake/mingw-w64.cmake' % self.src, '-DCMAKE_BUILD_TYPE=Release',
-                        '-DBUILD_TESTING=ON', '-DVELMORA_LANES_DIR=%s' % self.lanes],
+                        '-DBUILD_TESTING=ON', '-DVELMORA_LANES_DIR=%s' % self.lanes, '-DVELMORA_LINT=OFF'],
                        check=True, stdout=subprocess.DEVNULL)
 
     def compile(self, keep_going=False):

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace servicebar {
+namespace servicebar::core {
 
 BarState::BarState(BarContent content, const BarSettings& settings, Size bar, const MeasureText& measure)
     : m_content(std::move(content)),
@@ -53,7 +53,7 @@ void BarState::Refresh() {
 
 Element BarState::HitTest(Point p) const {
     if (!Rect{0, 0, m_bar.width, m_bar.height}.Contains(p)) return kNothing;
-    return servicebar::HitTest(m_view, p);
+    return core::HitTest(m_view, p);
 }
 
 void BarState::Repaint(Reaction& r, Element e) const { RepaintArea(r, ElementRect(m_view, e)); }
@@ -98,12 +98,19 @@ void BarState::UpdateHover(Reaction& r) {
     SetHot(e, r);
 }
 
-void BarState::CancelPress(Reaction& r) {
-    if (m_pressed == kNothing) return;
+// Lets go of a held press, if there is one (true then): its element goes
+// back to its own look.
+bool BarState::DropPress(Reaction& r) {
+    if (m_pressed == kNothing) return false;
     Repaint(r, m_pressed);
     m_pressed = kNothing;
     m_pressedOver = false;
-    r.capture = CaptureRequest::Release;
+    return true;
+}
+
+// Drops a held press and gives the mouse capture back.
+void BarState::CancelPress(Reaction& r) {
+    if (DropPress(r)) r.capture = CaptureRequest::Release;
 }
 
 Reaction BarState::Press(Point p) {
@@ -147,12 +154,7 @@ Reaction BarState::Release(Point p) {
     PointerAt(p);
     const Element pressed = m_pressed;
     const Element at = HitTest(p);
-    if (pressed != kNothing) {
-        Repaint(r, pressed);
-        m_pressed = kNothing;
-        m_pressedOver = false;
-        r.capture = CaptureRequest::Release;
-    }
+    CancelPress(r);
 
     switch (pressed.kind) {
     case ElementKind::Item:
@@ -223,20 +225,7 @@ Reaction BarState::Leave() {
 
 Reaction BarState::CaptureLost() {
     Reaction r;
-    if (m_pressed == kNothing) return r;
-    Repaint(r, m_pressed);
-    m_pressed = kNothing;
-    m_pressedOver = false;
-    UpdateHover(r);
-    return r;
-}
-
-Reaction BarState::RightPress(Point p) {
-    // The right button changes nothing, but it tells where the pointer is,
-    // and the highlight and a held press's look follow the pointer.
-    Reaction r;
-    PointerAt(p);
-    UpdateHover(r);
+    if (DropPress(r)) UpdateHover(r);
     return r;
 }
 
@@ -354,4 +343,4 @@ bool BarState::ArrowPressed(ElementKind arrow) const {
     return m_pressed.kind == arrow && m_pressedOver;
 }
 
-}  // namespace servicebar
+}  // namespace servicebar::core

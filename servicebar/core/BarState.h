@@ -12,9 +12,13 @@
 #include <optional>
 #include <vector>
 
-namespace servicebar {
+namespace servicebar::core {
 
-// The control's own event numbers. Only ItemClicked is ever bound.
+// The control's events, by its own numbers; the one place they are named.
+// Only ItemClicked is ever bound. The others are still raised when the
+// control's contract says: they tell apart what must not become an item
+// click (the second press of a double-click is ItemDoubleClicked), and the
+// fuzz oracle holds every one of them to that contract.
 enum class BarEventKind {
     ItemClicked = 0,
     FolderOpened = 1,
@@ -65,7 +69,9 @@ public:
     Reaction Leave();
     // Someone else took the mouse while a press was held: the press is dropped.
     Reaction CaptureLost();
-    Reaction RightPress(Point p);
+    // The right button changes nothing, but it tells where the pointer is:
+    // its press is a move.
+    Reaction RightPress(Point p) { return Move(p); }
     Reaction RightRelease(Point p);
     Reaction SlideTick();
 
@@ -81,7 +87,6 @@ public:
 
     const BarContent& Content() const { return m_content; }
     Size BarSize() const { return m_bar; }
-    int SlideStep() const { return m_slideStep; }
     int32_t OpenFolder() const { return m_open; }
     int32_t SelectedItem() const { return m_selected; }  // -1: none
     int32_t FirstItem() const { return m_first; }
@@ -89,7 +94,6 @@ public:
     Element Pressed() const { return m_pressed; }
     const std::optional<SlidePosition>& Slide() const { return m_slide; }
     const BarView& View() const { return m_view; }
-    const std::vector<std::vector<Size>>& LabelSizes() const { return m_labelSizes; }
 
     // Nothing outside the bar: on a bar lower than its headers, the lowest lie partly below it.
     Element HitTest(Point p) const;
@@ -105,6 +109,7 @@ private:
     void RepaintArea(Reaction& r, const Rect& area) const;
     void SetHot(Element e, Reaction& r);
     void UpdateHover(Reaction& r);
+    bool DropPress(Reaction& r);
     void CancelPress(Reaction& r);
     void ClickItem(int32_t item, Reaction& r);
     void ClickHeader(int32_t folder, Reaction& r);
@@ -135,4 +140,4 @@ private:
     BarView m_view;
 };
 
-}  // namespace servicebar
+}  // namespace servicebar::core

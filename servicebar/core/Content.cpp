@@ -2,13 +2,13 @@
 
 #include <initializer_list>
 
-namespace servicebar {
+namespace servicebar::core {
 namespace {
 
-// Every tip repeats its label, and nothing reads the user values.
-BarFolder MakeFolder(std::u16string label, std::initializer_list<const char16_t*> items) {
-    BarFolder folder{label, label, 0, {}};
-    for (const char16_t* item : items) folder.items.push_back(BarItem{item, item, 0});
+// Every tip repeats its label.
+BarFolder MakeFolder(const std::u16string& label, std::initializer_list<const char16_t*> items) {
+    BarFolder folder{label, label, {}};
+    for (const char16_t* item : items) folder.items.push_back(BarItem{item, item});
     return folder;
 }
 
@@ -25,4 +25,4 @@ BarContent ServiceContent() {
     };
 }
 
-}  // namespace servicebar
+}  // namespace servicebar::core

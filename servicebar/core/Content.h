@@ -1,22 +1,19 @@
 #pragma once
 // What the bar shows: its folders, each with its items.
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-namespace servicebar {
+namespace servicebar::core {
 
 struct BarItem {
     std::u16string label;
     std::u16string tip;
-    uint32_t userValue = 0;
 };
 
 struct BarFolder {
     std::u16string label;
     std::u16string tip;
-    uint32_t userValue = 0;
     std::vector<BarItem> items;
 };
 
@@ -26,4 +23,4 @@ using BarContent = std::vector<BarFolder>;
 // item indexes are positions in these vectors.
 BarContent ServiceContent();
 
-}  // namespace servicebar
+}  // namespace servicebar::core

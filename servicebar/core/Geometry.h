@@ -1,7 +1,7 @@
 #pragma once
 // Plain pixel geometry for the bar's logic, free of any platform type.
 
-namespace servicebar {
+namespace servicebar::core {
 
 struct Point {
     int x = 0;
@@ -37,4 +37,4 @@ inline Rect Intersect(const Rect& a, const Rect& b) {
     return r;
 }
 
-}  // namespace servicebar
+}  // namespace servicebar::core

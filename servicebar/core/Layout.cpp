@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace servicebar {
+namespace servicebar::core {
 
 int SlideDistance(Size bar, int folderCount, int headerHeight) {
     return std::max(0, bar.height - folderCount * headerHeight);
@@ -30,7 +30,7 @@ std::vector<ItemBox> LayoutItems(const Rect& itemArea, const std::vector<Size>& 
         const Size size = labelSizes[static_cast<size_t>(i)];
         ItemBox box;
         box.item = i;
-        const int labelTop = cellTop + kIconSize + kIconLabelGap;
+        const int labelTop = cellTop + kIconSlotHeight + kIconLabelGap;
         box.textRect = Rect{textLeft, labelTop, textLeft + wrap, labelTop + size.height};
         // Same rounding as a centred line of text inside textRect.
         const int labelLeft = textLeft + (wrap - size.width) / 2;
@@ -46,15 +46,34 @@ bool ItemsHiddenBelow(const Rect& itemArea, const std::vector<Size>& labelSizes,
     return !boxes.empty() && boxes.back().label.bottom > itemArea.bottom;
 }
 
+namespace {
+
+// Arrows show only where both fit in the item area without covering each
+// other; an area too small for them is too small to click in anyway.
+void PlaceArrows(BarView& view, const std::vector<Size>& labelSizes, int32_t firstItem) {
+    const bool arrowRoom = view.itemArea.Height() >= 2 * (kArrowInset + kArrowSize) &&
+                           view.itemArea.Width() >= kBorderWidth + kArrowInset + kArrowSize;
+    if (!arrowRoom) return;
+    view.upArrow = firstItem > 0;
+    view.downArrow = ItemsHiddenBelow(view.itemArea, labelSizes, firstItem);
+    const int left = view.itemArea.right - kBorderWidth - kArrowInset - kArrowSize;
+    const int upTop = view.itemArea.top + kArrowInset;
+    const int downTop = view.itemArea.bottom - kArrowInset - kArrowSize;
+    view.upArrowRect = Rect{left, upTop, left + kArrowSize, upTop + kArrowSize};
+    view.downArrowRect = Rect{left, downTop, left + kArrowSize, downTop + kArrowSize};
+}
+
+}  // namespace
+
 BarView ComputeView(const LayoutInput& input) {
     BarView view;
     const std::vector<std::vector<Size>>& sizes = *input.labelSizes;
     const int count = static_cast<int>(sizes.size());
-    const int hh = input.headerHeight;
+    const int headerHeight = input.headerHeight;
     const int32_t shownFolder = input.slide ? input.slide->from : input.openFolder;
 
     for (int32_t i = 0; i < count; ++i) {
-        Rect r = StillHeaderRect(input.bar, count, hh, shownFolder, i);
+        Rect r = StillHeaderRect(input.bar, count, headerHeight, shownFolder, i);
         if (input.slide) {
             const SlidePosition& s = *input.slide;
             if (s.to > s.from && i > s.from && i <= s.to) {
@@ -82,20 +101,7 @@ BarView ComputeView(const LayoutInput& input) {
     view.itemFolder = shownFolder;
     view.items = LayoutItems(view.itemArea, sizes[f], input.firstItem);
     view.itemsLive = !input.slide;
-
-    // Arrows show only where both fit in the item area without covering each
-    // other; an area too small for them is too small to click in anyway.
-    const bool arrowRoom = view.itemArea.Height() >= 2 * (kArrowInset + kArrowSize) &&
-                           view.itemArea.Width() >= kBorderWidth + kArrowInset + kArrowSize;
-    if (view.itemsLive && arrowRoom) {
-        view.upArrow = input.firstItem > 0;
-        view.downArrow = ItemsHiddenBelow(view.itemArea, sizes[f], input.firstItem);
-        const int left = view.itemArea.right - kBorderWidth - kArrowInset - kArrowSize;
-        const int upTop = view.itemArea.top + kArrowInset;
-        const int downTop = view.itemArea.bottom - kArrowInset - kArrowSize;
-        view.upArrowRect = Rect{left, upTop, left + kArrowSize, upTop + kArrowSize};
-        view.downArrowRect = Rect{left, downTop, left + kArrowSize, downTop + kArrowSize};
-    }
+    if (view.itemsLive) PlaceArrows(view, sizes[f], input.firstItem);
     return view;
 }
 
@@ -136,4 +142,4 @@ Rect ElementRect(const BarView& view, Element element) {
     return Rect{};
 }
 
-}  // namespace servicebar
+}  // namespace servicebar::core

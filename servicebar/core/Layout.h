@@ -10,12 +10,13 @@
 #include <string_view>
 #include <vector>
 
-namespace servicebar {
+namespace servicebar::core {
 
-// Item cell in icon mode, top to bottom: an icon slot, a gap, the wrapped label,
-// then the spacing to the next cell. Four short labels take about 250 pixels.
+// Item cell in icon mode, top to bottom: the slot of an icon (none is drawn
+// with this content), a gap, the wrapped label, then the spacing to the next
+// cell. Four short labels take about 250 pixels.
 constexpr int kItemTopMargin = 8;
-constexpr int kIconSize = 32;
+constexpr int kIconSlotHeight = 32;
 constexpr int kIconLabelGap = 4;
 constexpr int kItemSpacing = 12;
 // Between the item area's border line and the label's wrapping width, per side.
@@ -106,4 +107,4 @@ Element HitTest(const BarView& view, Point p);
 // The area to repaint when `element` changes its look.
 Rect ElementRect(const BarView& view, Element element);
 
-}  // namespace servicebar
+}  // namespace servicebar::core

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace servicebar {
+namespace servicebar::core {
 
 namespace {
 
@@ -117,4 +117,4 @@ std::vector<Announcement> AnnouncementsBetween(const std::vector<AccessibleChild
     return out;
 }
 
-}  // namespace servicebar
+}  // namespace servicebar::core

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-namespace servicebar {
+namespace servicebar::core {
 
 constexpr int32_t kAccessibleSelf = 0;
 
@@ -89,4 +89,4 @@ inline bool operator==(const Announcement& a, const Announcement& b) {
 std::vector<Announcement> AnnouncementsBetween(const std::vector<AccessibleChild>& before,
                                                const std::vector<AccessibleChild>& after);
 
-}  // namespace servicebar
+}  // namespace servicebar::core

@@ -4,21 +4,17 @@
 #include <cstdint>
 #include <string_view>
 
-namespace servicebar {
+namespace servicebar::core {
 
 struct Colour {
     uint8_t red = 0;
     uint8_t green = 0;
     uint8_t blue = 0;
-    // Stands for the platform's current button-face colour, looked up when drawn.
-    bool isDefault = false;
 };
 
-constexpr Colour Rgb(uint8_t red, uint8_t green, uint8_t blue) { return Colour{red, green, blue, false}; }
-constexpr Colour kDefaultColour{0, 0, 0, true};
+constexpr Colour Rgb(uint8_t red, uint8_t green, uint8_t blue) { return Colour{red, green, blue}; }
 
 inline bool operator==(const Colour& a, const Colour& b) {
-    if (a.isDefault || b.isDefault) return a.isDefault == b.isDefault;
     return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
@@ -28,17 +24,10 @@ struct BarColours {
     Colour crFolderTextColor;
     Colour crFolderSelTextColor;
     Colour crFolderTextHoverColor;
-    Colour crFolderTextDownColor;
-    Colour crFolderBgColor;
-    Colour crFolderBgDownColor;
-    Colour crFolderBgHoverColor;
-    Colour crFolderSelBgColor;
     Colour crItemTextColor;
     Colour crItemTextHoverColor;
     Colour crItemSelTextColor;
     Colour crDkShadowBorder;
-    Colour crHilightBorder;
-    Colour cr3dFace;
 };
 
 struct FontDescription {
@@ -51,21 +40,16 @@ struct FontDescription {
     uint8_t charSet = 0;
 };
 
-enum class ItemDisplayMode { Icon, List };
-
+// The control's other switches are set to what this bar is: header style 1
+// (the framed gradient the painter draws), icon mode, no icons or pictures,
+// and no right-button menu, label editing, item dragging, list mode or
+// selected-item animation. They turn off behaviour the bar does not have, so
+// they are not modelled; nor are the colours that no part of this bar shows.
 struct BarSettings {
     int32_t openFolderAtStart = 0;
     int headerHeight = 0;
     int slideStep = 0;  // pixels per slide step; 0 switches folders without sliding
-    int headerStyle = 1;
     bool flatBorder = true;
-    ItemDisplayMode itemDisplayMode = ItemDisplayMode::Icon;
-    bool selectedItemAnimation = true;
-    bool labelOverFolderPicture = true;
-    bool iconOverFolderPicture = true;
-    bool rightButtonMenu = false;
-    bool labelEditing = false;
-    bool itemDragging = false;
     FontDescription folderFont;
     FontDescription itemFont;
     BarColours colours;
@@ -80,15 +64,7 @@ constexpr BarSettings ServiceSettings() {
     s.openFolderAtStart = 0;
     s.headerHeight = 23;
     s.slideStep = 30;
-    s.headerStyle = 1;
     s.flatBorder = true;
-    s.itemDisplayMode = ItemDisplayMode::Icon;
-    s.selectedItemAnimation = true;
-    s.labelOverFolderPicture = true;
-    s.iconOverFolderPicture = true;
-    s.rightButtonMenu = false;
-    s.labelEditing = false;
-    s.itemDragging = false;
     // Two fonts with the same description: the bar keeps them as two objects.
     s.folderFont = kServiceFont;
     s.itemFont = kServiceFont;
@@ -96,18 +72,11 @@ constexpr BarSettings ServiceSettings() {
     s.colours.crFolderTextColor = Rgb(0, 0, 0);
     s.colours.crFolderSelTextColor = Rgb(0, 0, 0);
     s.colours.crFolderTextHoverColor = Rgb(0, 0, 0);
-    s.colours.crFolderTextDownColor = Rgb(0, 0, 0);
-    s.colours.crFolderBgColor = kDefaultColour;
-    s.colours.crFolderBgDownColor = kDefaultColour;
-    s.colours.crFolderBgHoverColor = kDefaultColour;
-    s.colours.crFolderSelBgColor = kDefaultColour;
     s.colours.crItemTextColor = Rgb(255, 255, 255);
     s.colours.crItemTextHoverColor = Rgb(0, 0, 255);
     s.colours.crItemSelTextColor = Rgb(255, 255, 0);
     s.colours.crDkShadowBorder = Rgb(0, 60, 115);
-    s.colours.crHilightBorder = Rgb(255, 255, 255);
-    s.colours.cr3dFace = Rgb(0, 0, 0);
     return s;
 }
 
-}  // namespace servicebar
+}  // namespace servicebar::core

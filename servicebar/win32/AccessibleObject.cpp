@@ -5,18 +5,25 @@
 #include <string_view>
 #include <vector>
 
-namespace servicebar {
+namespace servicebar::win32 {
+
+using namespace servicebar::core;
 
 namespace {
 
-void SetEmpty(VARIANT* v) {
+// What an out parameter holds until there is an answer.
+void Clear(VARIANT* v) {
     v->vt = VT_EMPTY;
     v->lVal = 0;
 }
+void Clear(BSTR* text) { *text = nullptr; }
+void Clear(IDispatch** object) { *object = nullptr; }
+void Clear(long* number) { *number = 0; }
 
-void SetLong(VARIANT* v, long value) {
+HRESULT SetLong(VARIANT* v, long value) {
     v->vt = VT_I4;
     v->lVal = value;
+    return S_OK;
 }
 
 HRESULT ToBstr(std::u16string_view text, BSTR* out) {
@@ -39,6 +46,15 @@ long StateFlags(const AccessibleStates& s) {
     return flags;
 }
 
+// The child next to child `id` in `direction`, or CHILDID_SELF for none: the
+// children stand in one column, in reading order.
+long Neighbour(long id, long direction, long count) {
+    long next = CHILDID_SELF;
+    if (direction == NAVDIR_NEXT || direction == NAVDIR_DOWN) next = id + 1;
+    if (direction == NAVDIR_PREVIOUS || direction == NAVDIR_UP) next = id - 1;
+    return next < 1 || next > count ? CHILDID_SELF : next;
+}
+
 long RoleOf(AccessibleRole role) {
     return role == AccessibleRole::PushButton ? ROLE_SYSTEM_PUSHBUTTON : ROLE_SYSTEM_LISTITEM;
 }
@@ -46,13 +62,13 @@ long RoleOf(AccessibleRole role) {
 }  // namespace
 
 AccessibleObject* AccessibleObject::Create(AccessibleHost& host) {
-    win32::ComRef<IAccessible> standard;
+    common::win32::ComRef<IAccessible> standard;
     CreateStdAccessibleObject(host.HostWindow(), OBJID_CLIENT, __uuidof(IAccessible),
                               reinterpret_cast<void**>(standard.Receive()));
     return new AccessibleObject(host, std::move(standard));
 }
 
-AccessibleObject::AccessibleObject(AccessibleHost& host, win32::ComRef<IAccessible> standard)
+AccessibleObject::AccessibleObject(AccessibleHost& host, common::win32::ComRef<IAccessible> standard)
     : m_host(&host), m_standard(std::move(standard)) {}
 
 void AccessibleObject::Disconnect() {
@@ -105,239 +121,178 @@ HRESULT AccessibleObject::Resolve(const VARIANT& child, long* id) const {
         *id = CHILDID_SELF;
         return S_OK;
     }
-    const std::vector<AccessibleChild> children = AccessibleChildren(m_host->HostState());
-    if (!AccessibleChildAt(children, child.lVal)) return E_INVALIDARG;
+    if (!AccessibleChildAt(AccessibleChildren(m_host->HostState()), child.lVal)) return E_INVALIDARG;
     *id = child.lVal;
     return S_OK;
 }
 
+AccessibleChild AccessibleObject::ChildAt(long id) const {
+    return *AccessibleChildAt(AccessibleChildren(m_host->HostState()), id);
+}
+
+template <typename... Out>
+HRESULT AccessibleObject::Open(Out*... out) const {
+    if (!(out && ...)) return E_POINTER;
+    (Clear(out), ...);
+    return m_host ? S_OK : CO_E_OBJNOTCONNECTED;
+}
+
+template <typename Answer, typename... Out>
+HRESULT AccessibleObject::AnswerFor(const VARIANT& child, Answer&& answer, Out*... out) const {
+    if (!(out && ...)) return E_POINTER;
+    (Clear(out), ...);
+    long id = 0;
+    const HRESULT hr = Resolve(child, &id);
+    return FAILED(hr) ? hr : answer(id);
+}
+
 HRESULT AccessibleObject::get_accParent(IDispatch** parent) {
-    if (!parent) return E_POINTER;
-    *parent = nullptr;
-    if (!m_host) return CO_E_OBJNOTCONNECTED;
+    const HRESULT hr = Open(parent);
+    if (FAILED(hr)) return hr;
     return m_standard ? m_standard->get_accParent(parent) : S_FALSE;
 }
 
 HRESULT AccessibleObject::get_accChildCount(long* count) {
-    if (!count) return E_POINTER;
-    *count = 0;
-    if (!m_host) return CO_E_OBJNOTCONNECTED;
+    const HRESULT hr = Open(count);
+    if (FAILED(hr)) return hr;
     *count = static_cast<long>(AccessibleChildren(m_host->HostState()).size());
     return S_OK;
 }
 
 HRESULT AccessibleObject::get_accChild(VARIANT child, IDispatch** object) {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    long id = 0;
-    const HRESULT hr = Resolve(child, &id);
-    if (FAILED(hr)) return hr;
     // Headers and items are simple elements of this object, not objects of their own.
-    return id == CHILDID_SELF ? E_INVALIDARG : S_FALSE;
+    return AnswerFor(child, [](long id) { return id == CHILDID_SELF ? E_INVALIDARG : S_FALSE; }, object);
 }
 
 HRESULT AccessibleObject::get_accName(VARIANT child, BSTR* name) {
-    if (!name) return E_POINTER;
-    *name = nullptr;
-    long id = 0;
-    const HRESULT hr = Resolve(child, &id);
-    if (FAILED(hr)) return hr;
-    if (id == CHILDID_SELF) return m_standard ? m_standard->get_accName(child, name) : S_FALSE;
-    const std::vector<AccessibleChild> children = AccessibleChildren(m_host->HostState());
-    return ToBstr(AccessibleChildAt(children, id)->name, name);
+    return AnswerFor(child, [&](long id) {
+        if (id == CHILDID_SELF) return m_standard ? m_standard->get_accName(child, name) : S_FALSE;
+        return ToBstr(ChildAt(id).name, name);
+    }, name);
 }
 
 HRESULT AccessibleObject::get_accValue(VARIANT child, BSTR* value) {
-    if (!value) return E_POINTER;
-    *value = nullptr;
-    long id = 0;
-    const HRESULT hr = Resolve(child, &id);
-    if (FAILED(hr)) return hr;
-    if (id == CHILDID_SELF && m_standard) return m_standard->get_accValue(child, value);
-    return S_FALSE;
+    return AnswerFor(child, [&](long id) {
+        return id == CHILDID_SELF && m_standard ? m_standard->get_accValue(child, value) : S_FALSE;
+    }, value);
 }
 
 HRESULT AccessibleObject::get_accDescription(VARIANT child, BSTR* description) {
-    if (!description) return E_POINTER;
-    *description = nullptr;
-    long id = 0;
-    const HRESULT hr = Resolve(child, &id);
-    if (FAILED(hr)) return hr;
-    if (id == CHILDID_SELF && m_standard) return m_standard->get_accDescription(child, description);
-    return S_FALSE;
+    return AnswerFor(child, [&](long id) {
+        return id == CHILDID_SELF && m_standard ? m_standard->get_accDescription(child, description) : S_FALSE;
+    }, description);
 }
 
 HRESULT AccessibleObject::get_accRole(VARIANT child, VARIANT* role) {
-    if (!role) return E_POINTER;
-    SetEmpty(role);
-    long id = 0;
-    const HRESULT hr = Resolve(child, &id);
-    if (FAILED(hr)) return hr;
-    if (id == CHILDID_SELF) {
-        if (m_standard) return m_standard->get_accRole(child, role);
-        SetLong(role, ROLE_SYSTEM_CLIENT);
-        return S_OK;
-    }
-    const std::vector<AccessibleChild> children = AccessibleChildren(m_host->HostState());
-    SetLong(role, RoleOf(AccessibleChildAt(children, id)->role));
-    return S_OK;
+    return AnswerFor(child, [&](long id) {
+        if (id != CHILDID_SELF) return SetLong(role, RoleOf(ChildAt(id).role));
+        return m_standard ? m_standard->get_accRole(child, role) : SetLong(role, ROLE_SYSTEM_CLIENT);
+    }, role);
 }
 
 HRESULT AccessibleObject::get_accState(VARIANT child, VARIANT* state) {
-    if (!state) return E_POINTER;
-    SetEmpty(state);
-    long id = 0;
-    const HRESULT hr = Resolve(child, &id);
-    if (FAILED(hr)) return hr;
-    if (id == CHILDID_SELF) {
-        if (m_standard) return m_standard->get_accState(child, state);
-        SetLong(state, 0);
-        return S_OK;
-    }
-    const std::vector<AccessibleChild> children = AccessibleChildren(m_host->HostState());
-    SetLong(state, StateFlags(AccessibleChildAt(children, id)->states));
-    return S_OK;
+    return AnswerFor(child, [&](long id) {
+        if (id != CHILDID_SELF) return SetLong(state, StateFlags(ChildAt(id).states));
+        return m_standard ? m_standard->get_accState(child, state) : SetLong(state, 0);
+    }, state);
 }
 
 HRESULT AccessibleObject::get_accHelp(VARIANT child, BSTR* help) {
-    if (!help) return E_POINTER;
-    *help = nullptr;
-    long id = 0;
-    const HRESULT hr = Resolve(child, &id);
-    return FAILED(hr) ? hr : S_FALSE;
+    return AnswerFor(child, [](long) { return S_FALSE; }, help);
 }
 
 HRESULT AccessibleObject::get_accHelpTopic(BSTR* file, VARIANT child, long* topic) {
-    if (!file || !topic) return E_POINTER;
-    *file = nullptr;
-    *topic = 0;
-    long id = 0;
-    const HRESULT hr = Resolve(child, &id);
-    return FAILED(hr) ? hr : S_FALSE;
+    return AnswerFor(child, [](long) { return S_FALSE; }, file, topic);
 }
 
 HRESULT AccessibleObject::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) {
-    if (!shortcut) return E_POINTER;
-    *shortcut = nullptr;
-    long id = 0;
-    const HRESULT hr = Resolve(child, &id);
     // The bar reacts to no key.
-    return FAILED(hr) ? hr : S_FALSE;
+    return AnswerFor(child, [](long) { return S_FALSE; }, shortcut);
 }
 
 HRESULT AccessibleObject::get_accFocus(VARIANT* focus) {
-    if (!focus) return E_POINTER;
-    SetEmpty(focus);
-    if (!m_host) return CO_E_OBJNOTCONNECTED;
+    const HRESULT hr = Open(focus);
+    if (FAILED(hr)) return hr;
     // Only the bar as a whole takes the focus; no header or item does.
     return m_standard ? m_standard->get_accFocus(focus) : S_FALSE;
 }
 
 HRESULT AccessibleObject::get_accSelection(VARIANT* selection) {
-    if (!selection) return E_POINTER;
-    SetEmpty(selection);
-    if (!m_host) return CO_E_OBJNOTCONNECTED;
+    const HRESULT hr = Open(selection);
+    if (FAILED(hr)) return hr;
     const BarState& state = m_host->HostState();
     if (state.SelectedItem() < 0) return S_FALSE;
     const long id = AccessibleChildId(AccessibleChildren(state), ItemElement(state.SelectedItem()));
-    if (id == kAccessibleSelf) return S_FALSE;
-    SetLong(selection, id);
-    return S_OK;
+    return id == kAccessibleSelf ? S_FALSE : SetLong(selection, id);
 }
 
 HRESULT AccessibleObject::get_accDefaultAction(VARIANT child, BSTR* action) {
-    if (!action) return E_POINTER;
-    *action = nullptr;
-    long id = 0;
-    const HRESULT hr = Resolve(child, &id);
-    if (FAILED(hr)) return hr;
-    if (id == CHILDID_SELF) return m_standard ? m_standard->get_accDefaultAction(child, action) : S_FALSE;
-    const std::vector<AccessibleChild> children = AccessibleChildren(m_host->HostState());
-    return ToBstr(AccessibleChildAt(children, id)->defaultAction, action);
+    return AnswerFor(child, [&](long id) {
+        if (id == CHILDID_SELF) return m_standard ? m_standard->get_accDefaultAction(child, action) : S_FALSE;
+        return ToBstr(ChildAt(id).defaultAction, action);
+    }, action);
 }
 
 HRESULT AccessibleObject::accSelect(long, VARIANT child) {
-    long id = 0;
-    const HRESULT hr = Resolve(child, &id);
-    if (FAILED(hr)) return hr;
     // An item becomes selected only by being clicked, which also opens its
     // link: that is its default action, not a selection of its own.
-    return DISP_E_MEMBERNOTFOUND;
+    return AnswerFor(child, [](long) { return DISP_E_MEMBERNOTFOUND; });
 }
 
 HRESULT AccessibleObject::accLocation(long* left, long* top, long* width, long* height, VARIANT child) {
-    if (!left || !top || !width || !height) return E_POINTER;
-    *left = *top = *width = *height = 0;
-    long id = 0;
-    const HRESULT hr = Resolve(child, &id);
-    if (FAILED(hr)) return hr;
-    if (id == CHILDID_SELF) {
-        if (m_standard) return m_standard->accLocation(left, top, width, height, child);
-        return S_FALSE;
-    }
-    const std::vector<AccessibleChild> children = AccessibleChildren(m_host->HostState());
-    const Rect r = AccessibleChildAt(children, id)->location;
-    if (r.IsEmpty()) return S_OK;
-    POINT origin{r.left, r.top};
-    ClientToScreen(m_host->HostWindow(), &origin);
-    *left = origin.x;
-    *top = origin.y;
-    *width = r.Width();
-    *height = r.Height();
-    return S_OK;
+    return AnswerFor(child, [&](long id) {
+        if (id == CHILDID_SELF)
+            return m_standard ? m_standard->accLocation(left, top, width, height, child) : S_FALSE;
+        const Rect r = ChildAt(id).location;
+        if (r.IsEmpty()) return S_OK;
+        POINT origin{r.left, r.top};
+        ClientToScreen(m_host->HostWindow(), &origin);
+        *left = origin.x;
+        *top = origin.y;
+        *width = r.Width();
+        *height = r.Height();
+        return S_OK;
+    }, left, top, width, height);
 }
 
 HRESULT AccessibleObject::accNavigate(long direction, VARIANT start, VARIANT* end) {
-    if (!end) return E_POINTER;
-    SetEmpty(end);
-    long id = 0;
-    const HRESULT hr = Resolve(start, &id);
-    if (FAILED(hr)) return hr;
-    const long count = static_cast<long>(AccessibleChildren(m_host->HostState()).size());
-    if (id == CHILDID_SELF) {
-        if (direction == NAVDIR_FIRSTCHILD || direction == NAVDIR_LASTCHILD) {
-            if (count == 0) return S_FALSE;
-            SetLong(end, direction == NAVDIR_FIRSTCHILD ? 1 : count);
-            return S_OK;
+    return AnswerFor(start, [&](long id) {
+        const long count = static_cast<long>(AccessibleChildren(m_host->HostState()).size());
+        if (id == CHILDID_SELF) {
+            if (direction == NAVDIR_FIRSTCHILD || direction == NAVDIR_LASTCHILD) {
+                if (count == 0) return S_FALSE;
+                return SetLong(end, direction == NAVDIR_FIRSTCHILD ? 1 : count);
+            }
+            // Siblings of the bar window are the system's business.
+            return m_standard ? m_standard->accNavigate(direction, start, end) : S_FALSE;
         }
-        // Siblings of the bar window are the system's business.
-        return m_standard ? m_standard->accNavigate(direction, start, end) : S_FALSE;
-    }
-    // The children stand in one column, in reading order.
-    long next = 0;
-    if (direction == NAVDIR_NEXT || direction == NAVDIR_DOWN) next = id + 1;
-    if (direction == NAVDIR_PREVIOUS || direction == NAVDIR_UP) next = id - 1;
-    if (next < 1 || next > count) return S_FALSE;
-    SetLong(end, next);
-    return S_OK;
+        const long next = Neighbour(id, direction, count);
+        return next == CHILDID_SELF ? S_FALSE : SetLong(end, next);
+    }, end);
 }
 
 HRESULT AccessibleObject::accHitTest(long x, long y, VARIANT* child) {
-    if (!child) return E_POINTER;
-    SetEmpty(child);
-    if (!m_host) return CO_E_OBJNOTCONNECTED;
+    const HRESULT hr = Open(child);
+    if (FAILED(hr)) return hr;
     POINT p{x, y};
     RECT client{};
     const HWND bar = m_host->HostWindow();
     if (!ScreenToClient(bar, &p) || !GetClientRect(bar, &client) || !PtInRect(&client, p)) return S_FALSE;
     const BarState& state = m_host->HostState();
-    SetLong(child, AccessibleHitTest(state, AccessibleChildren(state), Point{p.x, p.y}));
-    return S_OK;
+    return SetLong(child, AccessibleHitTest(state, AccessibleChildren(state), Point{p.x, p.y}));
 }
 
 HRESULT AccessibleObject::accDoDefaultAction(VARIANT child) {
-    long id = 0;
-    const HRESULT hr = Resolve(child, &id);
-    if (FAILED(hr)) return hr;
-    if (id == CHILDID_SELF) return m_standard ? m_standard->accDoDefaultAction(child) : DISP_E_MEMBERNOTFOUND;
-    const std::vector<AccessibleChild> children = AccessibleChildren(m_host->HostState());
-    if (AccessibleChildAt(children, id)->defaultAction.empty()) return DISP_E_MEMBERNOTFOUND;
-    m_host->DoDefaultAction(id);
-    return S_OK;
+    return AnswerFor(child, [&](long id) {
+        if (id == CHILDID_SELF) return m_standard ? m_standard->accDoDefaultAction(child) : DISP_E_MEMBERNOTFOUND;
+        if (ChildAt(id).defaultAction.empty()) return DISP_E_MEMBERNOTFOUND;
+        m_host->DoDefaultAction(id);
+        return S_OK;
+    });
 }
 
 HRESULT AccessibleObject::put_accName(VARIANT, BSTR) { return E_NOTIMPL; }
 
 HRESULT AccessibleObject::put_accValue(VARIANT, BSTR) { return E_NOTIMPL; }
 
-}  // namespace servicebar
+}  // namespace servicebar::win32

@@ -10,19 +10,20 @@
 
 #include "common/win32/Handles.h"
 #include "servicebar/core/BarState.h"
+#include "servicebar/core/ReaderModel.h"
 
 #include <windows.h>
 #include <oleacc.h>
 
 #include <cstdint>
 
-namespace servicebar {
+namespace servicebar::win32 {
 
 // The few things the object needs of the bar it speaks for.
 class AccessibleHost {
 public:
     virtual HWND HostWindow() const = 0;
-    virtual const BarState& HostState() const = 0;
+    virtual const core::BarState& HostState() const = 0;
     // What a click on accessible child `childId` does.
     virtual void DoDefaultAction(int32_t childId) = 0;
 
@@ -73,7 +74,7 @@ public:
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override;
 
 private:
-    AccessibleObject(AccessibleHost& host, win32::ComRef<IAccessible> standard);
+    AccessibleObject(AccessibleHost& host, common::win32::ComRef<IAccessible> standard);
     ~AccessibleObject() = default;
     AccessibleObject(const AccessibleObject&) = delete;
     AccessibleObject& operator=(const AccessibleObject&) = delete;
@@ -81,13 +82,23 @@ private:
     // S_OK with the child id (0 for the bar itself) when `child` names the
     // bar or one of its children now; the error to return otherwise.
     HRESULT Resolve(const VARIANT& child, long* id) const;
+    // The child at `id`, which Resolve has found.
+    core::AccessibleChild ChildAt(long id) const;
+    // Every call starts alike: no null out parameter (E_POINTER), each one
+    // cleared, and the object still connected to its bar.
+    template <typename... Out>
+    HRESULT Open(Out*... out) const;
+    // The same for a call about `child`, which must also name the bar or a
+    // child of it now; then `answer` gives the result for its id.
+    template <typename Answer, typename... Out>
+    HRESULT AnswerFor(const VARIANT& child, Answer&& answer, Out*... out) const;
 
     LONG m_refs = 1;
     // Cut when the bar goes; everything checks it first.
     AccessibleHost* m_host;
     // The system's own client object of the bar window, for what concerns
     // the window as a whole; may be missing.
-    win32::ComRef<IAccessible> m_standard;
+    common::win32::ComRef<IAccessible> m_standard;
 };
 
-}  // namespace servicebar
+}  // namespace servicebar::win32

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-namespace servicebar {
+namespace servicebar::win32 {
 
 // It can keep one font selected for its whole life (which must be shorter
 // than the font's), so that painting need not select that font each time.
@@ -29,12 +29,12 @@ public:
 private:
     // Declaration order matters: the font and the bitmap are deselected, then
     // the bitmap is deleted, then the DC.
-    win32::MemoryDc m_dc;
-    win32::BitmapHandle m_bitmap;
-    win32::SelectedObject m_selection;
-    win32::SelectedObject m_font;
+    common::win32::MemoryDc m_dc;
+    common::win32::Unique<HBITMAP> m_bitmap;
+    common::win32::SelectedObject m_selection;
+    common::win32::SelectedObject m_font;
     int m_width;
     int m_height;
 };
 
-}  // namespace servicebar
+}  // namespace servicebar::win32

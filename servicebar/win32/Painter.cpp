@@ -1,12 +1,16 @@
 #include "servicebar/win32/Painter.h"
 
 #include "common/win32/Handles.h"
+#include "servicebar/core/Looks.h"
 #include "servicebar/win32/RectConversion.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace servicebar {
+namespace servicebar::win32 {
+
+using namespace servicebar::core;
+
 namespace {
 
 // The header's own artwork; header style 1 does not take these from the colour table.
@@ -100,24 +104,6 @@ void DrawArrow(HDC dc, const Rect& r, bool up, bool pressed, COLORREF ground, CO
     }
 }
 
-COLORREF ItemTextColour(const BarColours& c, ItemLook look) {
-    switch (look) {
-    case ItemLook::Hover:
-    case ItemLook::Pressed:
-        return ToColorRef(c.crItemTextHoverColor);
-    case ItemLook::Selected:
-        return ToColorRef(c.crItemSelTextColor);
-    case ItemLook::Normal:
-        break;
-    }
-    return ToColorRef(c.crItemTextColor);
-}
-
-COLORREF HeaderTextColour(const BarColours& c, HeaderLook look, bool open) {
-    if (look != HeaderLook::Normal) return ToColorRef(c.crFolderTextHoverColor);
-    return ToColorRef(open ? c.crFolderSelTextColor : c.crFolderTextColor);
-}
-
 }  // namespace
 
 bool HeaderArt::Prepare(HDC compatibleWith, Size size, COLORREF ground) {
@@ -140,69 +126,79 @@ bool HeaderArt::Draw(HDC dc, const Rect& r, bool hot) const {
            FALSE;
 }
 
-COLORREF ToColorRef(Colour colour) {
-    if (colour.isDefault) return GetSysColor(COLOR_BTNFACE);
-    return RGB(colour.red, colour.green, colour.blue);
-}
+COLORREF ToColorRef(Colour colour) { return RGB(colour.red, colour.green, colour.blue); }
 
-void PaintBar(HDC dc, const BarState& state, const PaintResources& res) {
-    const BarColours& colours = *res.colours;
-    const COLORREF ground = ToColorRef(colours.crBackGroundColor);
-    const COLORREF border = ToColorRef(colours.crDkShadowBorder);
-    const Size size = state.BarSize();
-    const BarView& view = state.View();
+namespace {
 
-    // Each pixel once: the ground only where no header lies (headers start at
-    // the top and the gaps run between and below them), then the headers.
+// Each pixel once: the ground only where no header lies (headers start at the
+// top and the gaps run between and below them); the headers cover the rest.
+void PaintGround(HDC dc, const BarView& view, Size size, COLORREF ground) {
     if (view.headers.empty()) {
         Fill(dc, 0, 0, size.width, size.height, ground);
-    } else {
-        Fill(dc, 0, 0, size.width, view.headers.front().top, ground);
-        for (const Rect& gap : view.gaps) Fill(dc, gap, ground);
+        return;
     }
-    SetBkMode(dc, TRANSPARENT);
+    Fill(dc, 0, 0, size.width, view.headers.front().top, ground);
+    for (const Rect& gap : view.gaps) Fill(dc, gap, ground);
+}
 
+void PaintHeaders(HDC dc, const BarState& state, const PaintResources& res, COLORREF ground) {
+    const BarView& view = state.View();
     const HeaderArt* art = nullptr;
     if (res.headerArt && !view.headers.empty()) {
         const Rect& first = view.headers.front();
         if (res.headerArt->Prepare(dc, Size{first.Width(), first.Height()}, ground)) art = res.headerArt;
     }
-    win32::SelectedObject folderFont(dc, res.folderFont);
+    common::win32::SelectedObject folderFont(dc, res.folderFont);
     for (size_t i = 0; i < view.headers.size(); ++i) {
         const int32_t folder = static_cast<int32_t>(i);
-        const HeaderLook look = state.LookOfHeader(folder);
-        DrawHeader(dc, view.headers[i], (*res.folderLabels)[i], look, ground,
-                   HeaderTextColour(colours, look, folder == state.OpenFolder()), art);
-    }
-
-    if (view.itemFolder >= 0 && !view.itemArea.IsEmpty()) {
-        win32::SelectedObject itemFont(dc, res.itemFont);
-        const std::vector<WideText>& labels = (*res.itemLabels)[static_cast<size_t>(view.itemFolder)];
-        for (const ItemBox& box : view.items) {
-            if (box.textRect.top >= view.itemArea.bottom) break;
-            const WideText& label = labels[static_cast<size_t>(box.item)];
-            // DrawText clips to its rectangle: a label that runs past the item
-            // area is cut off there, without a clipping region to set and undo.
-            RECT rc = ToRECT(box.textRect);
-            rc.bottom = std::min(rc.bottom, static_cast<LONG>(view.itemArea.bottom));
-            SetTextColor(dc, ItemTextColour(colours, state.LookOfItem(box.item)));
-            DrawTextW(dc, label.Get(), label.Length(), &rc, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
-        }
-        if (view.upArrow)
-            DrawArrow(dc, view.upArrowRect, true, state.ArrowPressed(ElementKind::ScrollUp), ground, border,
-                      view.itemArea);
-        if (view.downArrow)
-            DrawArrow(dc, view.downArrowRect, false, state.ArrowPressed(ElementKind::ScrollDown), ground, border,
-                      view.itemArea);
-    }
-
-    if (res.flatBorder) {
-        for (const Rect& gap : view.gaps) {
-            Fill(dc, gap.left, gap.top, gap.left + 1, gap.bottom, border);
-            Fill(dc, gap.right - 1, gap.top, gap.right, gap.bottom, border);
-            if (gap.bottom == size.height) Fill(dc, gap.left, gap.bottom - 1, gap.right, gap.bottom, border);
-        }
+        DrawHeader(dc, view.headers[i], res.labels->folders[i], state.LookOfHeader(folder), ground,
+                   ToColorRef(HeaderTextColour(state, *res.colours, folder)), art);
     }
 }
 
-}  // namespace servicebar
+// The labels of the folder shown and, over them, its scroll arrows.
+void PaintItems(HDC dc, const BarState& state, const PaintResources& res, COLORREF ground, COLORREF border) {
+    const BarView& view = state.View();
+    if (view.itemFolder < 0 || view.itemArea.IsEmpty()) return;
+    common::win32::SelectedObject itemFont(dc, res.itemFont);
+    const std::vector<WideText>& labels = res.labels->items[static_cast<size_t>(view.itemFolder)];
+    for (const ItemBox& box : view.items) {
+        if (box.textRect.top >= view.itemArea.bottom) break;
+        const WideText& label = labels[static_cast<size_t>(box.item)];
+        // DrawText clips to its rectangle: a label that runs past the item
+        // area is cut off there, without a clipping region to set and undo.
+        RECT rc = ToRECT(box.textRect);
+        rc.bottom = std::min(rc.bottom, static_cast<LONG>(view.itemArea.bottom));
+        SetTextColor(dc, ToColorRef(ItemTextColour(state, *res.colours, box.item)));
+        DrawTextW(dc, label.Get(), label.Length(), &rc, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+    }
+    if (view.upArrow)
+        DrawArrow(dc, view.upArrowRect, true, state.ArrowPressed(ElementKind::ScrollUp), ground, border,
+                  view.itemArea);
+    if (view.downArrow)
+        DrawArrow(dc, view.downArrowRect, false, state.ArrowPressed(ElementKind::ScrollDown), ground, border,
+                  view.itemArea);
+}
+
+// The flat border: a line down each side of the ground, and along its bottom at the bar's bottom.
+void PaintBorder(HDC dc, const BarView& view, Size size, COLORREF border) {
+    for (const Rect& gap : view.gaps) {
+        Fill(dc, gap.left, gap.top, gap.left + 1, gap.bottom, border);
+        Fill(dc, gap.right - 1, gap.top, gap.right, gap.bottom, border);
+        if (gap.bottom == size.height) Fill(dc, gap.left, gap.bottom - 1, gap.right, gap.bottom, border);
+    }
+}
+
+}  // namespace
+
+void PaintBar(HDC dc, const BarState& state, const PaintResources& res) {
+    const COLORREF ground = ToColorRef(res.colours->crBackGroundColor);
+    const COLORREF border = ToColorRef(res.colours->crDkShadowBorder);
+    PaintGround(dc, state.View(), state.BarSize(), ground);
+    SetBkMode(dc, TRANSPARENT);
+    PaintHeaders(dc, state, res, ground);
+    PaintItems(dc, state, res, ground, border);
+    if (res.flatBorder) PaintBorder(dc, state.View(), state.BarSize(), border);
+}
+
+}  // namespace servicebar::win32

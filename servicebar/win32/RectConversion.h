@@ -5,8 +5,8 @@
 
 #include <windows.h>
 
-namespace servicebar {
+namespace servicebar::win32 {
 
-inline RECT ToRECT(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+inline RECT ToRECT(const core::Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
-}  // namespace servicebar
+}  // namespace servicebar::win32

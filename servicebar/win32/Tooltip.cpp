@@ -1,9 +1,14 @@
 #include "servicebar/win32/Tooltip.h"
 
+#include "servicebar/win32/RectConversion.h"
+
 #include <commctrl.h>
 #include <windowsx.h>
 
-namespace servicebar {
+namespace servicebar::win32 {
+
+using namespace servicebar::core;
+
 namespace {
 
 // Tool ids: folders from 1, items of the shown folder from 1001.
@@ -23,14 +28,8 @@ TTTOOLINFOW ToolInfo(HWND owner, UINT_PTR id) {
 
 }  // namespace
 
-Tooltip::Tooltip(HWND bar, const BarContent& content) : m_bar(bar) {
-    for (const BarFolder& folder : content) {
-        m_folderTips.emplace_back(folder.tip);
-        std::vector<WideText> tips;
-        for (const BarItem& item : folder.items) tips.emplace_back(item.tip);
-        m_itemTips.push_back(std::move(tips));
-    }
-}
+Tooltip::Tooltip(HWND bar, const BarContent& content)
+    : m_bar(bar), m_tips(WideTextsOf(content, &BarFolder::tip, &BarItem::tip)) {}
 
 bool Tooltip::Create(const BarState& state) {
     // Once only: without the common controls the bar simply shows no tips.
@@ -94,18 +93,19 @@ void Tooltip::Sync(const BarState& state) {
     auto add = [this](UINT_PTR id, const Rect& r, const WideText& text) {
         if (r.IsEmpty()) return;
         TTTOOLINFOW ti = ToolInfo(m_bar, id);
-        ti.rect = RECT{r.left, r.top, r.right, r.bottom};
-        // The tooltip keeps its own copy of the text.
-        ti.lpszText = const_cast<wchar_t*>(text.Get());
+        ti.rect = ToRECT(r);
+        // The tooltip keeps its own copy of the text; the field is not const
+        // only because the same structure also receives text.
+        ti.lpszText = const_cast<wchar_t*>(text.Get());  // NOLINT(cppcoreguidelines-pro-type-const-cast)
         if (SendMessageW(m_tooltip.Get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti))) m_toolIds.push_back(id);
     };
-    for (size_t i = 0; i < view.headers.size(); ++i) add(kFolderToolBase + i, view.headers[i], m_folderTips[i]);
+    for (size_t i = 0; i < view.headers.size(); ++i) add(kFolderToolBase + i, view.headers[i], m_tips.folders[i]);
     if (view.itemFolder < 0) return;
-    const std::vector<WideText>& tips = m_itemTips[static_cast<size_t>(view.itemFolder)];
+    const std::vector<WideText>& tips = m_tips.items[static_cast<size_t>(view.itemFolder)];
     for (const ItemBox& box : view.items) {
         add(kItemToolBase + static_cast<UINT_PTR>(box.item), Intersect(box.label, view.itemArea),
             tips[static_cast<size_t>(box.item)]);
     }
 }
 
-}  // namespace servicebar
+}  // namespace servicebar::win32

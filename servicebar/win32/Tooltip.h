@@ -13,32 +13,31 @@
 #include <cstdint>
 #include <vector>
 
-namespace servicebar {
+namespace servicebar::win32 {
 
 class Tooltip {
 public:
-    Tooltip(HWND bar, const BarContent& content);
+    Tooltip(HWND bar, const core::BarContent& content);
     ~Tooltip() { Destroy(); }
     Tooltip(const Tooltip&) = delete;
     Tooltip& operator=(const Tooltip&) = delete;
 
     // Hands a mouse message of the bar on to the tooltip, which shows and
     // hides its tips from these alone.
-    void Relay(UINT msg, WPARAM wParam, LPARAM lParam, const BarState& state);
+    void Relay(UINT msg, WPARAM wParam, LPARAM lParam, const core::BarState& state);
     // Moves the tools to where the headers and labels lie now.
-    void Sync(const BarState& state);
+    void Sync(const core::BarState& state);
     // Takes a showing tip away; a key press does.
     void Dismiss();
     void Destroy();
 
 private:
-    bool Create(const BarState& state);
+    bool Create(const core::BarState& state);
     void RemoveTools();
 
     HWND m_bar;
-    std::vector<WideText> m_folderTips;
-    std::vector<std::vector<WideText>> m_itemTips;
-    win32::OwnedWindow m_tooltip;
+    WideTexts m_tips;
+    common::win32::Unique<HWND> m_tooltip;
     bool m_tried = false;
     std::vector<UINT_PTR> m_toolIds;
 
@@ -57,4 +56,4 @@ private:
     LayoutKey m_toolsKey;
 };
 
-}  // namespace servicebar
+}  // namespace servicebar::win32

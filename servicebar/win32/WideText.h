@@ -5,10 +5,13 @@
 // string code would bring its exception machinery into a program that has no
 // use for it, and that alone would double the size of the .exe.
 
+#include "servicebar/core/Content.h"
+
+#include <string>
 #include <string_view>
 #include <vector>
 
-namespace servicebar {
+namespace servicebar::win32 {
 
 class WideText {
 public:
@@ -27,4 +30,15 @@ private:
     std::vector<wchar_t> m_units;
 };
 
-}  // namespace servicebar
+// One text of every folder and of each of its items, by folder and item index.
+struct WideTexts {
+    std::vector<WideText> folders;
+    std::vector<std::vector<WideText>> items;
+};
+
+// The texts the two members name (the labels, or the tips), converted once
+// for the W calls.
+WideTexts WideTextsOf(const core::BarContent& content, std::u16string core::BarFolder::*folderText,
+                      std::u16string core::BarItem::*itemText);
+
+}  // namespace servicebar::win32

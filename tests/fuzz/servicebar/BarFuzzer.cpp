@@ -26,7 +26,7 @@
 namespace barfuzz {
 namespace {
 
-using namespace servicebar;
+using namespace servicebar::core;
 
 // The longest stream one input drives; keeps single runs short.
 constexpr int kMaxSteps = 400;
@@ -53,7 +53,7 @@ public:
     explicit Session(const BarSetup& setup)
         : m_kind(setup.content),
           m_settings(ServiceSettings()),
-          m_bar(MakeContent(setup.content), m_settings, setup.size, servicebar::testing::Measurer()),
+          m_bar(MakeContent(setup.content), m_settings, setup.size, servicebar::core::testing::Measurer()),
           m_model(MakeContent(setup.content), figures::kHeaderHeight, figures::kSlideStep, setup.size) {
         m_children = AccessibleChildren(m_bar);
         Check();
@@ -112,7 +112,7 @@ public:
             const Size size = ReadSize(in);
             if (m_trace) std::fprintf(stderr, "  to %d x %d\n", size.width, size.height);
             m_model.Resize(size);
-            m_bar.Resize(size, servicebar::testing::Measurer());
+            m_bar.Resize(size, servicebar::core::testing::Measurer());
             // The caller repaints the whole bar after a resize.
             r.repaintAll = true;
             break;
@@ -208,7 +208,7 @@ private:
         CheckRepaints(m_bar, r);
         for (const BarEvent& e : r.events) {
             if (e.kind == BarEventKind::ItemClicked && m_kind == ContentKind::Service)
-                Require(links::FindLink(e.folder, e.item) != nullptr, "every item click names a row of the link table");
+                Require(links::core::FindLink(e.folder, e.item) != nullptr, "every item click names a row of the link table");
         }
         Require(SameEvents(r.events, m_model.TakeExpected()), "the events are those the rules call for, in order");
 

@@ -10,7 +10,7 @@
 
 namespace barfuzz {
 
-using namespace servicebar;
+using namespace servicebar::core;
 
 namespace {
 

@@ -23,15 +23,15 @@ inline void Require(bool ok, const char* what) {
 struct Platform {
     bool captured = false;
     bool timerRunning = false;
-    std::optional<servicebar::Point> pointer;
+    std::optional<servicebar::core::Point> pointer;
 };
 
 // The capture is held exactly while a press is, the timer runs exactly while a slide does.
-void CheckPlatform(const servicebar::BarState& bar, const Platform& platform);
+void CheckPlatform(const servicebar::core::BarState& bar, const Platform& platform);
 // Every repaint rectangle within the bar and not empty.
-void CheckRepaints(const servicebar::BarState& bar, const servicebar::Reaction& r);
+void CheckRepaints(const servicebar::core::BarState& bar, const servicebar::core::Reaction& r);
 // What a screen reader is told between two sets of children.
-void CheckAnnouncements(const std::vector<servicebar::AccessibleChild>& before,
-                        const std::vector<servicebar::AccessibleChild>& after);
+void CheckAnnouncements(const std::vector<servicebar::core::AccessibleChild>& before,
+                        const std::vector<servicebar::core::AccessibleChild>& after);
 
 }  // namespace barfuzz

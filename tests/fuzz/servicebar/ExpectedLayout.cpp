@@ -6,10 +6,10 @@
 
 namespace barfuzz {
 
-using servicebar::Element;
-using servicebar::Point;
-using servicebar::Rect;
-using servicebar::Size;
+using servicebar::core::Element;
+using servicebar::core::Point;
+using servicebar::core::Rect;
+using servicebar::core::Size;
 
 namespace {
 

@@ -4,14 +4,14 @@
 
 namespace barfuzz {
 
-using servicebar::AccessibleChild;
-using servicebar::AccessibleRole;
-using servicebar::AccessibleStates;
-using servicebar::Element;
-using servicebar::ElementKind;
-using servicebar::HeaderLook;
-using servicebar::ItemLook;
-using servicebar::Rect;
+using servicebar::core::AccessibleChild;
+using servicebar::core::AccessibleRole;
+using servicebar::core::AccessibleStates;
+using servicebar::core::Element;
+using servicebar::core::ElementKind;
+using servicebar::core::HeaderLook;
+using servicebar::core::ItemLook;
+using servicebar::core::Rect;
 
 namespace {
 
@@ -43,7 +43,7 @@ AccessibleRole RoleOf(ElementKind kind) {
 
 // The name is the label the user sees.
 std::u16string_view NameOf(const ReferenceModel& model, const Place& p) {
-    const servicebar::BarFolder& folder = model.Content()[static_cast<size_t>(p.folder)];
+    const servicebar::core::BarFolder& folder = model.Content()[static_cast<size_t>(p.folder)];
     if (p.element.kind == ElementKind::Header) return folder.label;
     return folder.items[static_cast<size_t>(p.element.index)].label;
 }

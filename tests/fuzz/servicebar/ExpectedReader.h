@@ -14,12 +14,12 @@ namespace barfuzz {
 
 // The accessible children in reading order, each with its name, role,
 // states, place and default action.
-std::vector<servicebar::AccessibleChild> ExpectedChildren(const ReferenceModel& model);
+std::vector<servicebar::core::AccessibleChild> ExpectedChildren(const ReferenceModel& model);
 
-bool SameStates(const servicebar::AccessibleStates& a, const servicebar::AccessibleStates& b);
+bool SameStates(const servicebar::core::AccessibleStates& a, const servicebar::core::AccessibleStates& b);
 
 // The child id of `element` among `children`: its place in reading order,
 // counted from 1; 0 (the bar itself) for what is no child.
-int32_t ExpectedChildId(const std::vector<servicebar::AccessibleChild>& children, servicebar::Element element);
+int32_t ExpectedChildId(const std::vector<servicebar::core::AccessibleChild>& children, servicebar::core::Element element);
 
 }  // namespace barfuzz

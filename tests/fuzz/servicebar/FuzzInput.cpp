@@ -5,18 +5,18 @@
 
 namespace barfuzz {
 
-using servicebar::BarContent;
-using servicebar::BarFolder;
-using servicebar::BarItem;
-using servicebar::Point;
-using servicebar::Rect;
-using servicebar::Size;
+using servicebar::core::BarContent;
+using servicebar::core::BarFolder;
+using servicebar::core::BarItem;
+using servicebar::core::Point;
+using servicebar::core::Rect;
+using servicebar::core::Size;
 
 namespace {
 
 BarFolder Folder(std::u16string label, const std::vector<std::u16string>& items) {
-    BarFolder folder{label, label, 0, {}};
-    for (const std::u16string& item : items) folder.items.push_back(BarItem{item, item, 0});
+    BarFolder folder{label, label, {}};
+    for (const std::u16string& item : items) folder.items.push_back(BarItem{item, item});
     return folder;
 }
 
@@ -43,7 +43,7 @@ int EdgeCoordinate(uint8_t pick, int low, int high) {
 }  // namespace
 
 BarContent MakeContent(ContentKind kind) {
-    if (kind == ContentKind::Service) return servicebar::ServiceContent();
+    if (kind == ContentKind::Service) return servicebar::core::ServiceContent();
     std::vector<std::u16string> many;
     for (int i = 0; i < 16; ++i) many.push_back(std::u16string(static_cast<size_t>(1 + i % 7), u'检'));
     std::vector<std::u16string> wide;

@@ -36,10 +36,10 @@ enum class ContentKind {
 
 struct BarSetup {
     ContentKind content = ContentKind::Service;
-    servicebar::Size size{300, 485};
+    servicebar::core::Size size{300, 485};
 };
 
-servicebar::BarContent MakeContent(ContentKind kind);
+servicebar::core::BarContent MakeContent(ContentKind kind);
 
 // The first byte picks the content and whether the bar starts at the
 // launcher's size or at one read from the next bytes.
@@ -47,7 +47,7 @@ BarSetup ReadSetup(ByteReader& in);
 
 // A bar size read from the input: from nothing at all to larger than any
 // screen, the launcher's own size among them.
-servicebar::Size ReadSize(ByteReader& in);
+servicebar::core::Size ReadSize(ByteReader& in);
 
 enum class Op {
     Press,
@@ -72,7 +72,7 @@ enum class Op {
 // labels, arrows, then the item area) and where the pointer was last:
 // anywhere at all, on or beside every edge and corner of a box, anywhere
 // inside the bar, or at or next to the last point.
-servicebar::Point ReadPoint(ByteReader& in, const std::vector<servicebar::Rect>& boxes, servicebar::Size bar,
-                            servicebar::Point last);
+servicebar::core::Point ReadPoint(ByteReader& in, const std::vector<servicebar::core::Rect>& boxes, servicebar::core::Size bar,
+                            servicebar::core::Point last);
 
 }  // namespace barfuzz

@@ -1,5 +1,6 @@
 #include "tests/fuzz/servicebar/OracleChecks.h"
 
+#include "servicebar/core/Looks.h"
 #include "servicebar/core/ReaderModel.h"
 #include "tests/fuzz/servicebar/BarInvariants.h"
 #include "tests/fuzz/servicebar/ExpectedReader.h"
@@ -10,7 +11,7 @@
 
 namespace barfuzz {
 
-using namespace servicebar;
+using namespace servicebar::core;
 
 namespace {
 
@@ -82,6 +83,37 @@ void CheckHitAt(const BarState& bar, const ReferenceModel& model, Point p) {
     const Element actual = bar.HitTest(p);
     const Element expected = model.Hit(p);
     if (!figures::Same(actual, expected)) Fail("the point " + Text(p) + " hits " + Text(actual) + ", the rules say " + Text(expected));
+    const PointerShape shape = expected.kind == ElementKind::Header ? PointerShape::Hand : PointerShape::Arrow;
+    if (PointerShapeAt(bar, p) != shape) Fail("the pointer at " + Text(p) + " is not a hand exactly over a header");
+}
+
+// A header lit or pressed shows the hover colour, a pressed one drawn as a
+// hovered one; else the open folder's header its own colour, the rest theirs.
+Colour ExpectedHeaderColour(const ReferenceModel& model, const BarColours& c, int32_t folder) {
+    if (model.LookOfHeader(folder) != HeaderLook::Normal) return c.crFolderTextHoverColor;
+    return folder == model.Open() ? c.crFolderSelTextColor : c.crFolderTextColor;
+}
+
+// A label lit or held pressed shows the hover colour, the selected one its own, the rest the item colour.
+Colour ExpectedItemColour(const ReferenceModel& model, const BarColours& c, int32_t item) {
+    const ItemLook look = model.LookOfItem(item);
+    if (look == ItemLook::Hover || look == ItemLook::Pressed) return c.crItemTextHoverColor;
+    return look == ItemLook::Selected ? c.crItemSelTextColor : c.crItemTextColor;
+}
+
+void CheckTextColours(const BarState& bar, const ReferenceModel& model) {
+    const BarColours c = figures::MarkedColours();
+    const int32_t folders = static_cast<int32_t>(model.Content().size());
+    for (int32_t f = 0; f < folders; ++f) {
+        if (!figures::Same(HeaderTextColour(bar, c, f), ExpectedHeaderColour(model, c, f)))
+            Fail("header " + std::to_string(f) + " label is not in the colour of its look");
+    }
+    const int32_t shown = model.View().shownFolder;
+    const int32_t items = static_cast<int32_t>(model.Content()[static_cast<size_t>(shown)].items.size());
+    for (int32_t i = 0; i < items; ++i) {
+        if (!figures::Same(ItemTextColour(bar, c, i), ExpectedItemColour(model, c, i)))
+            Fail("item " + std::to_string(i) + " label is not in the colour of its look");
+    }
 }
 
 void CheckLooks(const BarState& bar, const ReferenceModel& model) {
@@ -119,7 +151,7 @@ void CheckNumbering(const std::vector<AccessibleChild>& actual, const std::vecto
     Require(!AccessibleChildAt(actual, figures::kBarItself) && !AccessibleChildAt(actual, past) &&
                 !AccessibleChildAt(actual, -1),
             "the bar itself and numbers past the last child name no child");
-    for (const servicebar::Element e : {figures::Nothing(), figures::UpArrow(), figures::DownArrow()})
+    for (const servicebar::core::Element e : {figures::Nothing(), figures::UpArrow(), figures::DownArrow()})
         Require(AccessibleChildId(actual, e) == figures::kBarItself, "what is no child is the bar itself");
 }
 
@@ -198,6 +230,7 @@ void CheckAgainstModel(const BarState& bar, const ReferenceModel& model, Point p
     CheckPlaces(bar, model);
     CheckHitAt(bar, model, probe);
     CheckLooks(bar, model);
+    CheckTextColours(bar, model);
     CheckReader(bar, model, probe);
 }
 

@@ -14,24 +14,24 @@ namespace barfuzz {
 
 // Everything the model says the bar must show and do now; `probe` is the
 // point of the last input, whose hit is checked.
-void CheckAgainstModel(const servicebar::BarState& bar, const ReferenceModel& model, servicebar::Point probe);
+void CheckAgainstModel(const servicebar::core::BarState& bar, const ReferenceModel& model, servicebar::core::Point probe);
 
 // The boxes whose edges tell a hit test apart: headers, labels in sight,
 // arrows, the item area and the bar itself.
-std::vector<servicebar::Rect> ProbeBoxes(const ReferenceModel& model);
+std::vector<servicebar::core::Rect> ProbeBoxes(const ReferenceModel& model);
 // What the corners, the centre and the pixels just outside each box hit.
 // The bar's hit test depends on its layout alone, so this is needed only
 // when the layout changed.
-void CheckEdgeHits(const servicebar::BarState& bar, const ReferenceModel& model,
-                   const std::vector<servicebar::Rect>& boxes);
+void CheckEdgeHits(const servicebar::core::BarState& bar, const ReferenceModel& model,
+                   const std::vector<servicebar::core::Rect>& boxes);
 
 // One thing drawn: a header, a label, an arrow or the item area, with its
 // place and look.
 struct Drawn {
-    servicebar::ElementKind kind = servicebar::ElementKind::None;  // None stands for the item area
+    servicebar::core::ElementKind kind = servicebar::core::ElementKind::None;  // None stands for the item area
     int32_t folder = -1;
     int32_t index = -1;
-    servicebar::Rect place;
+    servicebar::core::Rect place;
     int look = 0;
 };
 
@@ -41,6 +41,6 @@ std::vector<Drawn> Picture(const ReferenceModel& model);
 // Every element whose place or look differs between the two pictures lies,
 // where it was and where it is, inside the repaint of `r`.
 void CheckRepaintCovers(const std::vector<Drawn>& before, const std::vector<Drawn>& after,
-                        const servicebar::Reaction& r);
+                        const servicebar::core::Reaction& r);
 
 }  // namespace barfuzz

@@ -8,16 +8,16 @@
 
 namespace barfuzz {
 
-using servicebar::BarEvent;
-using servicebar::BarEventKind;
-using servicebar::Element;
-using servicebar::ElementKind;
-using servicebar::HeaderLook;
-using servicebar::ItemLook;
-using servicebar::Point;
-using servicebar::Size;
+using servicebar::core::BarEvent;
+using servicebar::core::BarEventKind;
+using servicebar::core::Element;
+using servicebar::core::ElementKind;
+using servicebar::core::HeaderLook;
+using servicebar::core::ItemLook;
+using servicebar::core::Point;
+using servicebar::core::Size;
 
-ReferenceModel::ReferenceModel(servicebar::BarContent content, int headerHeight, int slideStep, Size bar)
+ReferenceModel::ReferenceModel(servicebar::core::BarContent content, int headerHeight, int slideStep, Size bar)
     : m_content(std::move(content)), m_headerHeight(headerHeight), m_step(slideStep) {
     Resize(bar);
 }
@@ -146,10 +146,10 @@ void ReferenceModel::Tick() {
 void ReferenceModel::Resize(Size bar) {
     m_bar = bar;
     m_labelSizes.clear();
-    for (const servicebar::BarFolder& folder : m_content) {
+    for (const servicebar::core::BarFolder& folder : m_content) {
         std::vector<Size> sizes;
-        for (const servicebar::BarItem& item : folder.items)
-            sizes.push_back(servicebar::testing::FakeMeasure(item.label, WrapWidth(bar.width)));
+        for (const servicebar::core::BarItem& item : folder.items)
+            sizes.push_back(servicebar::core::testing::FakeMeasure(item.label, WrapWidth(bar.width)));
         m_labelSizes.push_back(std::move(sizes));
     }
     const int distance = ItemAreaHeight(m_bar, static_cast<int>(m_content.size()), m_headerHeight);

@@ -12,10 +12,11 @@
 #include <functional>
 #include <iterator>
 
-#include "tests/unit/binary/BinaryRules.h"
-#include "tests/unit/binary/PeImage.h"
+#include "support/binary/BinaryRules.h"
+#include "support/binary/PeImage.h"
 
 namespace binary {
+using namespace support::binary;
 namespace {
 
 struct Subject {

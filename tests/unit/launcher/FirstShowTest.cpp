@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace launcher {
+namespace launcher::core {
 namespace {
 
 struct ShowCase {
@@ -30,5 +30,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ShowCase{11, FirstShow::MinimisedInactive}, ShowCase{12, FirstShow::Normal},
                     ShowCase{-1, FirstShow::Normal}, ShowCase{0xFFFF, FirstShow::Normal}));
 
+// The answer goes to ShowWindow as it is, so it must be the platform's own
+// number: SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMINNOACTIVE.
+TEST(FirstShowCommand, IsThePlatformsShowCommand) {
+    EXPECT_EQ(static_cast<int>(FirstShow::Normal), 1);
+    EXPECT_EQ(static_cast<int>(FirstShow::Minimised), 2);
+    EXPECT_EQ(static_cast<int>(FirstShow::MinimisedInactive), 7);
+}
+
 }  // namespace
-}  // namespace launcher
+}  // namespace launcher::core

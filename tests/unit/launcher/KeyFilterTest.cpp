@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace launcher {
+namespace launcher::core {
 namespace {
 
 struct KeyCase {
@@ -35,4 +35,4 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{Key::Other, kNone, KeyAction::PassOn}, KeyCase{Key::Other, kShift, KeyAction::PassOn}));
 
 }  // namespace
-}  // namespace launcher
+}  // namespace launcher::core

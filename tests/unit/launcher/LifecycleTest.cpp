@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-namespace launcher {
+namespace launcher::core {
 namespace {
 
 // Records what start-up asks of the platform, and plays the window's part.
@@ -49,33 +47,20 @@ private:
     Lifecycle* m_lifecycle = nullptr;
 };
 
-// A cleanup that records its call, and when what it holds is let go.
-std::function<void()> RecordingCleanup(std::vector<std::string>* calls) {
-    struct Held {
-        explicit Held(std::vector<std::string>* c) : calls(c) {}
-        ~Held() { calls->push_back("cleanup dropped"); }
-        std::vector<std::string>* calls;
-    };
-    auto held = std::make_shared<Held>(calls);
-    return [held] { held->calls->push_back("cleanup"); };
-}
-
 TEST(RunLauncherTest, OrderlyRunEndsWithZeroAndReleasesOleLast) {
     FakePlatform platform(FakePlatform::Window::Created);
-    const int code = RunLauncher(platform, RecordingCleanup(&platform.calls));
+    const int code = RunLauncher(platform);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(platform.quitPosted);
-    EXPECT_EQ(platform.calls, (std::vector<std::string>{"prepare", "create", "loop", "cleanup", "cleanup dropped",
-                                                        "free window", "release"}));
+    EXPECT_EQ(platform.calls, (std::vector<std::string>{"prepare", "create", "loop", "free window", "release"}));
 }
 
-TEST(RunLauncherTest, FailedWindowShowsErrorDropsCleanupAndReturnsMinusOne) {
+TEST(RunLauncherTest, FailedWindowShowsErrorAndReturnsMinusOne) {
     FakePlatform platform(FakePlatform::Window::Fails);
-    const int code = RunLauncher(platform, RecordingCleanup(&platform.calls));
+    const int code = RunLauncher(platform);
     EXPECT_EQ(code, -1);
     EXPECT_EQ(static_cast<unsigned>(code), 0xFFFFFFFFu);
-    // Whatever the cleanup holds goes before OLE/COM does.
-    EXPECT_EQ(platform.calls, (std::vector<std::string>{"prepare", "create", "fatal", "cleanup dropped", "release"}));
+    EXPECT_EQ(platform.calls, (std::vector<std::string>{"prepare", "create", "fatal", "release"}));
 }
 
 TEST(RunLauncherTest, NoLiveWindowSkipsTheLoopAndPostsNoQuit) {
@@ -133,4 +118,4 @@ TEST(LifecycleTest, OneOfTwoWindowsGoingDoesNotQuit) {
 }
 
 }  // namespace
-}  // namespace launcher
+}  // namespace launcher::core

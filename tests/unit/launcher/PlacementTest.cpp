@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace launcher {
+namespace launcher::core {
 namespace {
 
 struct ScreenCase {
@@ -32,4 +32,4 @@ INSTANTIATE_TEST_SUITE_P(Screens, CentredPlacementTest,
                                          ScreenCase{0, 0, -150, -258}));
 
 }  // namespace
-}  // namespace launcher
+}  // namespace launcher::core

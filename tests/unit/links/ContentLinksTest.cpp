@@ -12,7 +12,7 @@
 #include <map>
 #include <utility>
 
-namespace links {
+namespace links::core {
 namespace {
 
 using Pair = std::pair<int32_t, int32_t>;
@@ -24,7 +24,7 @@ std::map<Pair, int> RowsPerPair() {
 }
 
 TEST(ContentAndLinks, EveryItemOfTheBarHasExactlyOneRow) {
-    const servicebar::BarContent content = servicebar::ServiceContent();
+    const servicebar::core::BarContent content = servicebar::core::ServiceContent();
     const std::map<Pair, int> rows = RowsPerPair();
     for (size_t folder = 0; folder < content.size(); ++folder) {
         for (size_t item = 0; item < content[folder].items.size(); ++item) {
@@ -38,7 +38,7 @@ TEST(ContentAndLinks, EveryItemOfTheBarHasExactlyOneRow) {
 }
 
 TEST(ContentAndLinks, NoRowNamesAnItemTheBarDoesNotShow) {
-    const servicebar::BarContent content = servicebar::ServiceContent();
+    const servicebar::core::BarContent content = servicebar::core::ServiceContent();
     for (const LinkRow& row : LinkTable) {
         const bool folderShown = row.folder >= 0 && static_cast<size_t>(row.folder) < content.size();
         EXPECT_TRUE(folderShown && row.item >= 0 &&
@@ -48,4 +48,4 @@ TEST(ContentAndLinks, NoRowNamesAnItemTheBarDoesNotShow) {
 }
 
 }  // namespace
-}  // namespace links
+}  // namespace links::core

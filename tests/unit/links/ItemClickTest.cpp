@@ -1,17 +1,17 @@
-#include "links/core/ItemClick.h"
+#include "links/core/LinkTable.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <vector>
 
-namespace links {
+namespace links::core {
 namespace {
 
 std::vector<const char*> Click(int32_t folder, int32_t item, int times = 1) {
     std::vector<const char*> opened;
     for (int i = 0; i < times; ++i) {
-        DispatchItemClick(folder, item, [&opened](const char* link) { opened.push_back(link); });
+        OpenItemLink(folder, item, [&opened](const char* link) { opened.push_back(link); });
     }
     return opened;
 }
@@ -41,4 +41,4 @@ TEST(ItemClick, OpensTheSameLinkAgainOnEveryClick) {
 }
 
 }  // namespace
-}  // namespace links
+}  // namespace links::core

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace links {
+namespace links::core {
 namespace {
 
 enum class Form { HostOnly, Backup, Shop, QqChat, Mail };
@@ -121,4 +121,4 @@ static_assert(IsQqChatLink("http://wpa.qq.com/msgrd?v=3&uin=10000&site=qq&menu=y
 static_assert(EndsWith("/qikan", "/qikan") && !EndsWith("qikan", "/qikan"));
 
 }  // namespace
-}  // namespace links
+}  // namespace links::core

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-namespace links {
+namespace links::core {
 namespace {
 
 enum class Kind { PrimaryCheck, BackupCheck, HomePage, Shop, QqChat, Mail };
@@ -41,7 +41,7 @@ TEST(LinkTable, HasEveryRowInOrder) {
     }
 }
 
-// The build checks each constant's form (links/core/LinkValueChecks.h); this
+// The build checks each constant's form (links/core/LinkTable.h); this
 // checks that each row uses a constant of the right kind, with the same rules.
 TEST(LinkTable, EveryRowFindsALinkOfItsKindAndForm) {
     std::set<std::string> primaryHosts;
@@ -119,4 +119,4 @@ TEST(LinkTable, PairsInNoRowFindNothing) {
 }
 
 }  // namespace
-}  // namespace links
+}  // namespace links::core

@@ -43,7 +43,7 @@ make_copy() {
 }
 
 compile() {
-  "$1" -std=c++17 -fsyntax-only -I "$2" "$2/links/core/LinkTable.cpp" 2>&1
+  "$1" -std=c++17 -fsyntax-only -x c++ -I "$2" "$2/links/core/LinkTable.h" 2>&1
 }
 
 failures=0

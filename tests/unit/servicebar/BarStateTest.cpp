@@ -1,31 +1,16 @@
 #include "servicebar/core/BarState.h"
 #include "servicebar/core/Content.h"
-#include "tests/unit/servicebar/FakeMeasure.h"
+#include "tests/unit/servicebar/StandardBar.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-namespace servicebar {
+namespace servicebar::core {
 namespace {
 
-// Places in a 300 x 485 bar with folder 0 open (see the layout tests).
-constexpr Point kItem0{150, 74};
-constexpr Point kItem0Corner{126, 67};
-constexpr Point kItem1{150, 136};
-constexpr Point kBesideItem0{20, 74};
-constexpr Point kBelowLastItem{150, 143};
-constexpr Point kEmpty{150, 250};
-constexpr Point kHeader0{150, 10};
-constexpr Point kHeader1{150, 380};
-constexpr Point kHeader2{150, 400};
-constexpr Point kOutside{150, 600};
-
-constexpr Rect kItem0Label{126, 67, 174, 81};
-constexpr Rect kHeader1Rect{0, 370, 300, 393};
-
-BarState NewBar() { return BarState(ServiceContent(), ServiceSettings(), Size{300, 485}, testing::Measurer()); }
+using namespace testing;
 
 std::vector<BarEvent> Collect(std::initializer_list<Reaction> reactions) {
     std::vector<BarEvent> events;
@@ -80,7 +65,7 @@ TEST(BarState, OpensTheFolderItsSettingsNameAndStaysWithinTheContent) {
     }
     BarSettings third = ServiceSettings();
     third.openFolderAtStart = 3;
-    const BarState one({BarFolder{u"a", u"a", 0, {}}}, third, Size{300, 485}, testing::Measurer());
+    const BarState one({BarFolder{u"a", u"a", {}}}, third, Size{300, 485}, testing::Measurer());
     EXPECT_EQ(one.OpenFolder(), 0);
     const BarState none(BarContent{}, third, Size{300, 485}, testing::Measurer());
     EXPECT_EQ(none.OpenFolder(), 0);
@@ -463,4 +448,4 @@ TEST(BarState, CountsOneItemClickPerCompletedClickOnly) {
 }
 
 }  // namespace
-}  // namespace servicebar
+}  // namespace servicebar::core

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-namespace servicebar {
+namespace servicebar::core {
 namespace {
 
 struct Row {
@@ -37,11 +37,9 @@ TEST(ServiceContent, HoldsTheFolderAndItemTableInDisplayOrder) {
         const BarFolder& folder = content.at(static_cast<size_t>(row.folder));
         EXPECT_EQ(folder.label, row.folderLabel);
         EXPECT_EQ(folder.tip, row.folderLabel);
-        EXPECT_EQ(folder.userValue, 0u);
         const BarItem& item = folder.items.at(static_cast<size_t>(row.item));
         EXPECT_EQ(item.label, row.itemLabel);
         EXPECT_EQ(item.tip, row.itemLabel);
-        EXPECT_EQ(item.userValue, 0u);
     }
 }
 
@@ -50,12 +48,7 @@ TEST(ServiceSettings, ShapeTheBarAsTheLauncherNeedsIt) {
     EXPECT_EQ(s.openFolderAtStart, 0);
     EXPECT_EQ(s.headerHeight, 23);
     EXPECT_EQ(s.slideStep, 30);
-    EXPECT_EQ(s.headerStyle, 1);
     EXPECT_TRUE(s.flatBorder);
-    EXPECT_EQ(s.itemDisplayMode, ItemDisplayMode::Icon);
-    EXPECT_FALSE(s.rightButtonMenu);
-    EXPECT_FALSE(s.labelEditing);
-    EXPECT_FALSE(s.itemDragging);
     for (const FontDescription& font : {s.folderFont, s.itemFont}) {
         EXPECT_EQ(font.face, u"宋体");
         EXPECT_EQ(font.height, -12);
@@ -76,17 +69,10 @@ TEST(ServiceSettings, ColourTable) {
         {"crFolderTextColor", c.crFolderTextColor, Rgb(0, 0, 0)},
         {"crFolderSelTextColor", c.crFolderSelTextColor, Rgb(0, 0, 0)},
         {"crFolderTextHoverColor", c.crFolderTextHoverColor, Rgb(0, 0, 0)},
-        {"crFolderTextDownColor", c.crFolderTextDownColor, Rgb(0, 0, 0)},
-        {"crFolderBgColor", c.crFolderBgColor, kDefaultColour},
-        {"crFolderBgDownColor", c.crFolderBgDownColor, kDefaultColour},
-        {"crFolderBgHoverColor", c.crFolderBgHoverColor, kDefaultColour},
-        {"crFolderSelBgColor", c.crFolderSelBgColor, kDefaultColour},
         {"crItemTextColor", c.crItemTextColor, Rgb(255, 255, 255)},
         {"crItemTextHoverColor", c.crItemTextHoverColor, Rgb(0, 0, 255)},
         {"crItemSelTextColor", c.crItemSelTextColor, Rgb(255, 255, 0)},
         {"crDkShadowBorder", c.crDkShadowBorder, Rgb(0, 60, 115)},
-        {"crHilightBorder", c.crHilightBorder, Rgb(255, 255, 255)},
-        {"cr3dFace", c.cr3dFace, Rgb(0, 0, 0)},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.key);
@@ -94,11 +80,12 @@ TEST(ServiceSettings, ColourTable) {
     }
 }
 
-TEST(Colour, DefaultMarkerDiffersFromEveryRgbValue) {
-    EXPECT_FALSE(kDefaultColour == Rgb(0, 0, 0));
-    EXPECT_TRUE(kDefaultColour == kDefaultColour);
+TEST(Colour, SameOnlyInAllThreeComponents) {
+    EXPECT_TRUE(Rgb(0, 60, 115) == Rgb(0, 60, 115));
+    EXPECT_FALSE(Rgb(0, 60, 115) == Rgb(1, 60, 115));
+    EXPECT_FALSE(Rgb(0, 60, 115) == Rgb(0, 61, 115));
     EXPECT_FALSE(Rgb(0, 60, 115) == Rgb(0, 60, 116));
 }
 
 }  // namespace
-}  // namespace servicebar
+}  // namespace servicebar::core

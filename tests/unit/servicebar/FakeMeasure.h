@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string_view>
 
-namespace servicebar::testing {
+namespace servicebar::core::testing {
 
 constexpr int kCharWidth = 12;
 constexpr int kLineHeight = 14;
@@ -23,4 +23,4 @@ inline Size FakeMeasure(std::u16string_view text, int wrapWidth) {
 
 inline MeasureText Measurer() { return &FakeMeasure; }
 
-}  // namespace servicebar::testing
+}  // namespace servicebar::core::testing

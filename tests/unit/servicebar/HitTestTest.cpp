@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace servicebar {
+namespace servicebar::core {
 namespace {
 
 BarState ServiceBarAt(Size size) {
@@ -69,7 +69,7 @@ TEST(HitTest, LastFolderOpen) {
 TEST(HitTest, LabelCutByTheItemAreaGivesWayToTheHeaderBelow) {
     // A 98-pixel bar with two folders leaves the item area 23..75, which cuts
     // the first label (67..81) in two.
-    const BarContent content{BarFolder{u"a", u"a", 0, {BarItem{u"xx", u"xx", 0}}}, BarFolder{u"b", u"b", 0, {}}};
+    const BarContent content{BarFolder{u"a", u"a", {BarItem{u"xx", u"xx"}}}, BarFolder{u"b", u"b", {}}};
     const BarState bar(content, ServiceSettings(), Size{120, 98}, testing::Measurer());
     EXPECT_EQ(bar.HitTest(Point{60, 74}), ItemElement(0));
     EXPECT_EQ(bar.HitTest(Point{60, 75}), HeaderElement(1));
@@ -86,4 +86,4 @@ TEST(HitTest, NothingBelowABarLowerThanItsHeaders) {
 }
 
 }  // namespace
-}  // namespace servicebar
+}  // namespace servicebar::core

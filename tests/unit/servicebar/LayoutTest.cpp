@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace servicebar {
+namespace servicebar::core {
 namespace {
 
 using testing::FakeMeasure;
@@ -133,4 +133,4 @@ TEST(Layout, ShortBarKeepsHeadersApartAndTheItemAreaEmpty) {
 }
 
 }  // namespace
-}  // namespace servicebar
+}  // namespace servicebar::core

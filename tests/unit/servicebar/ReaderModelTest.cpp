@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace servicebar {
+namespace servicebar::core {
 namespace {
 
 BarState NewBar(Size size = Size{300, 485}) {
@@ -115,9 +115,9 @@ TEST(ReaderModel, LocationsAreWhereTheMouseHitsEachChild) {
 
 TEST(ReaderModel, BareGroundAndTheArrowsAreTheBarItself) {
     // Ten items in a short bar: the down arrow shows.
-    BarFolder many{u"many", u"many", 0, {}};
-    for (int i = 0; i < 10; ++i) many.items.push_back(BarItem{u"x", u"x", 0});
-    BarState bar({many, BarFolder{u"few", u"few", 0, {BarItem{u"a", u"a", 0}}}}, ServiceSettings(), Size{300, 200},
+    BarFolder many{u"many", u"many", {}};
+    for (int i = 0; i < 10; ++i) many.items.push_back(BarItem{u"x", u"x"});
+    BarState bar({many, BarFolder{u"few", u"few", {BarItem{u"a", u"a"}}}}, ServiceSettings(), Size{300, 200},
                  testing::Measurer());
     ASSERT_TRUE(bar.View().downArrow);
     const std::vector<AccessibleChild> children = AccessibleChildren(bar);
@@ -126,9 +126,9 @@ TEST(ReaderModel, BareGroundAndTheArrowsAreTheBarItself) {
 }
 
 TEST(ReaderModel, ItemsScrolledOutOfSightAreOffscreenWithoutAnAction) {
-    BarFolder many{u"many", u"many", 0, {}};
-    for (int i = 0; i < 10; ++i) many.items.push_back(BarItem{u"x", u"x", 0});
-    BarState bar({many, BarFolder{u"few", u"few", 0, {BarItem{u"a", u"a", 0}}}}, ServiceSettings(), Size{300, 200},
+    BarFolder many{u"many", u"many", {}};
+    for (int i = 0; i < 10; ++i) many.items.push_back(BarItem{u"x", u"x"});
+    BarState bar({many, BarFolder{u"few", u"few", {BarItem{u"a", u"a"}}}}, ServiceSettings(), Size{300, 200},
                  testing::Measurer());
     // Scroll one item down: item 0 goes out above, items from 3 on stay out below.
     const Point down = Centre(bar.View().downArrowRect);
@@ -387,4 +387,4 @@ TEST(ReaderModel, OpeningAFolderReordersAndAnnouncesBothHeadersOnceLanded) {
 }
 
 }  // namespace
-}  // namespace servicebar
+}  // namespace servicebar::core

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace servicebar {
+namespace servicebar::core {
 namespace {
 
 // Two folders in a 300 x 200 bar: the item area is 23..177, room for two and
@@ -18,12 +18,12 @@ constexpr Point kDown{289, 167};
 constexpr Point kUp{289, 33};
 
 BarContent Overflowing() {
-    BarFolder many{u"many", u"many", 0, {}};
+    BarFolder many{u"many", u"many", {}};
     for (int i = 0; i < 10; ++i) {
         const std::u16string label(static_cast<size_t>(i + 1), u'x');
-        many.items.push_back(BarItem{label, label, 0});
+        many.items.push_back(BarItem{label, label});
     }
-    return {many, BarFolder{u"few", u"few", 0, {BarItem{u"a", u"a", 0}}}};
+    return {many, BarFolder{u"few", u"few", {BarItem{u"a", u"a"}}}};
 }
 
 BarState NewBar() { return BarState(Overflowing(), ServiceSettings(), kBar, testing::Measurer()); }
@@ -105,9 +105,9 @@ TEST(Scroll, StopsOnceTheLastItemIsShown) {
 // bar `height` high: the item area is 23..height - 23, the first label ends
 // 58 pixels below its top and each further one 62 pixels lower.
 BarState ShortBar(int items, int height) {
-    BarFolder folder{u"f", u"f", 0, {}};
-    for (int i = 0; i < items; ++i) folder.items.push_back(BarItem{u"xx", u"xx", 0});
-    return BarState({folder, BarFolder{u"g", u"g", 0, {}}}, ServiceSettings(), Size{300, height},
+    BarFolder folder{u"f", u"f", {}};
+    for (int i = 0; i < items; ++i) folder.items.push_back(BarItem{u"xx", u"xx"});
+    return BarState({folder, BarFolder{u"g", u"g", {}}}, ServiceSettings(), Size{300, height},
                     testing::Measurer());
 }
 
@@ -180,4 +180,4 @@ TEST(Scroll, ArrowsGoWhileSlidingAndTheListStartsAtTheTopAfterwards) {
 }
 
 }  // namespace
-}  // namespace servicebar
+}  // namespace servicebar::core

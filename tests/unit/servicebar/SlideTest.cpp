@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace servicebar {
+namespace servicebar::core {
 namespace {
 
 constexpr Size kBar{300, 485};
@@ -243,8 +243,8 @@ TEST(Slide, TheNewFoldersLabelUnderAStillPointerLightsUpWhereALabelWasJustClicke
     // Three-line labels (42 pixels high): folder 0's first lies at 67..109,
     // folder 1's at 90..132, so one still point is over both.
     const std::u16string tall(60, u'x');
-    const BarContent content{BarFolder{u"a", u"a", 0, {BarItem{tall, tall, 0}}},
-                             BarFolder{u"b", u"b", 0, {BarItem{tall, tall, 0}}}};
+    const BarContent content{BarFolder{u"a", u"a", {BarItem{tall, tall}}},
+                             BarFolder{u"b", u"b", {BarItem{tall, tall}}}};
     BarState bar(content, ServiceSettings(), kBar, testing::Measurer());
     const Point p{150, 100};
     bar.Press(p);
@@ -299,4 +299,4 @@ TEST(Slide, ClosingFolderKeepsItsItemsInItsShrinkingArea) {
 }
 
 }  // namespace
-}  // namespace servicebar
+}  // namespace servicebar::core

@@ -15,7 +15,7 @@
 
 using namespace harness;
 using namespace endtoend;
-using win32::ComRef;
+using common::win32::ComRef;
 
 namespace {
 

@@ -594,7 +594,7 @@ TEST(Tooltip, ShowsTheLabelNearThePointerAfterARestAndGoesWhenThePointerMoves) {
         const int dy = spot.at.y < r.top ? r.top - spot.at.y : spot.at.y > r.bottom ? spot.at.y - r.bottom : 0;
         EXPECT_LE(std::max(dx, dy), 48) << "the tooltip is far from the pointer";
         // Something is written on it, once the tip has painted.
-        WaitForPicture(tip);
+        ASSERT_TRUE(WaitForPicture(tip)) << "the tooltip never stood still";
         const ScreenImage shown = ScreenImage::Capture(r);
         EXPECT_LT(shown.Count(shown.At(1, 1)), shown.Width() * shown.Height() - 20);
         MoveMouse(ground.x, ground.y);

@@ -194,3 +194,24 @@ TEST(Links, AnUnhandledLinkDoesNotStopTheNextOne) {
     EXPECT_EQ(velmora.HandoversOf([&] { velmora.Click(Item(5, 0)); }, Item(5, 1)), Lines{});
     EXPECT_EQ(velmora.CloseWithEscape(), 0u);
 }
+
+// A recorder that cannot write its line (here the log is held open by someone
+// who shares it with nobody) leaves a report that the harness reads as a line
+// no link matches: a link lost on the way never passes for one not handed over.
+TEST(Links, ARecorderThatCannotWriteItsLineSaysSo) {
+    RunningVelmora velmora;
+    ASSERT_TRUE(velmora.Ok());
+    ClearHandovers();
+    HANDLE held = CreateFileW(HandoverLog().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const ItemFacts& item = Item(0, 0);
+    velmora.Click(item);
+    Lines lines;
+    WaitUntil([&] { return !(lines = ReadHandovers()).empty(); }, 20000);
+    CloseHandle(held);
+    EXPECT_EQ(lines, Lines{"a recorder could not write its line: " + std::string(item.link) +
+                           ": the log did not open, error 32"});
+    ClearHandovers();
+    EXPECT_EQ(velmora.CloseWithEscape(), 0u);
+}

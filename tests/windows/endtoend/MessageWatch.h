@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/windows/harness/ProgramHook.h"
 
 namespace endtoend {
 
@@ -40,18 +43,13 @@ inline std::wstring MessageWatchBlockName(DWORD processId) {
 class MessageWatch {
 public:
     explicit MessageWatch(HWND bar);
-    ~MessageWatch();
-    MessageWatch(const MessageWatch&) = delete;
-    MessageWatch& operator=(const MessageWatch&) = delete;
 
-    bool Ok() const { return m_hook != nullptr; }
+    bool Ok() const { return m_hook && m_hook->Ok(); }
     std::vector<WatchedMessage> Messages() const;
 
 private:
-    HANDLE m_mapping = nullptr;
-    MessageWatchBlock* m_block = nullptr;
-    HMODULE m_library = nullptr;
-    HHOOK m_hook = nullptr;
+    harness::SharedBlock<MessageWatchBlock> m_block;
+    std::unique_ptr<harness::ProgramHook> m_hook;
 };
 
 }  // namespace endtoend

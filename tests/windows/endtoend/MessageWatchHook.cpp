@@ -24,7 +24,7 @@ MessageWatchBlock* Block() {
 
 bool Watched(UINT message) {
     return message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_LBUTTONUP ||
-           message == servicebar::ServiceBar::kItemClickMessage;
+           message == servicebar::win32::ServiceBar::kItemClickMessage;
 }
 
 }  // namespace
@@ -36,9 +36,14 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK MessageWatchHook(int code, WPA
         static_cast<size_t>(block->count) < endtoend::kWatchCapacity) {
         endtoend::WatchedMessage& m = block->messages[block->count];
         m.message = msg->message;
-        if (msg->message == servicebar::ServiceBar::kItemClickMessage) {
+        if (msg->message == servicebar::win32::ServiceBar::kItemClickMessage) {
             m.a = static_cast<int32_t>(msg->wParam);
             m.b = static_cast<int32_t>(msg->lParam);
+            // For a run traced with WINEDEBUG=+debugstr: each click beside the
+            // hand-over it should lead to.
+            char line[64];
+            wsprintfA(line, "messagewatch: item click (%d, %d) taken\n", m.a, m.b);
+            OutputDebugStringA(line);
         } else {
             m.a = GET_X_LPARAM(msg->lParam);
             m.b = GET_Y_LPARAM(msg->lParam);

@@ -72,7 +72,11 @@ ScreenImage RunningVelmora::StillPicture() {
 }
 
 ScreenImage RunningVelmora::SteadyPicture() const {
-    return WaitForStill([&] { return CaptureBar(); }, [&] { return ShowingTooltip() != nullptr; });
+    ScreenImage picture;
+    if (!WaitForStill([&] { return CaptureBar(); }, [&] { return ShowingTooltip() != nullptr; }, &picture)) {
+        ADD_FAILURE() << "the bar never stood still, without a tooltip, for " << kStillForMs << " ms";
+    }
+    return picture;
 }
 
 bool RunningVelmora::Open(int32_t folder) {

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "tests/windows/harness/OffScreen.h"
+#include "support/win32/OffScreen.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -34,7 +34,7 @@ struct CursorImage {
 
 // Draws `cursor` over a plain background of `ground` and appends the pixels.
 inline bool DrawCursorOver(HCURSOR cursor, int width, int height, uint32_t ground, std::vector<uint32_t>& out) {
-    OffScreen picture(width, height);
+    support::win32::OffScreen picture(width, height);
     if (!picture.IsValid()) return false;
     uint32_t* pixels = picture.Pixels();
     std::fill(pixels, pixels + width * height, ground);

@@ -6,37 +6,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/windows/harness/OffScreen.h"
 #include "tests/windows/harness/Png.h"
+#include "tests/windows/harness/ProgramHook.h"
 
 namespace harness {
 
 // ---- files and paths ----
-
-std::wstring Widen(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-    return out;
-}
-
-std::string Narrow(const std::wstring& wide) {
-    if (wide.empty()) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
-                                      nullptr);
-    std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
-
-std::wstring WinePath(const std::string& unixPath) {
-    std::wstring path = L"Z:" + Widen(unixPath);
-    for (auto& c : path) {
-        if (c == L'/') c = L'\\';
-    }
-    return path;
-}
 
 std::wstring VelmoraExe() { return WinePath(VELMORA_EXE_PATH); }
 
@@ -79,33 +54,6 @@ Program::~Program() {
 
 bool Program::IsRunning() const { return WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT; }
 
-namespace {
-struct FindWindowQuery {
-    DWORD pid;
-    const wchar_t* className;
-    HWND found;
-};
-
-BOOL CALLBACK FindProcessWindow(HWND hwnd, LPARAM param) {
-    auto* query = reinterpret_cast<FindWindowQuery*>(param);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    wchar_t name[256] = {};
-    GetClassNameW(hwnd, name, 256);
-    if (pid == query->pid && IsWindowVisible(hwnd) && lstrcmpW(name, query->className) == 0) {
-        query->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-}  // namespace
-
-HWND VisibleWindowOf(DWORD processId, const wchar_t* className) {
-    FindWindowQuery query{processId, className, nullptr};
-    EnumWindows(&FindProcessWindow, reinterpret_cast<LPARAM>(&query));
-    return query.found;
-}
-
 HWND Program::WaitForWindow(const wchar_t* className, DWORD timeoutMs) {
     HWND found = nullptr;
     WaitUntil(
@@ -115,7 +63,11 @@ HWND Program::WaitForWindow(const wchar_t* className, DWORD timeoutMs) {
         },
         timeoutMs);
     // Until the first frame has reached the screen.
-    if (found) WaitForPicture(found);
+    if (found && !WaitForPicture(found)) {
+        std::fprintf(stderr, "the window of class %s showed, but its picture never stood still\n",
+                     Narrow(className).c_str());
+        return nullptr;
+    }
     return found;
 }
 
@@ -166,35 +118,18 @@ HWND FocusOf(HWND window) {
 
 CursorImage CursorShownBy(HWND window, DWORD timeoutMs) {
     CursorImage image;
-    DWORD pid = 0;
-    const DWORD thread = GetWindowThreadProcessId(window, &pid);
-    if (!thread) return image;
-    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(CursorProbeBlock),
-                                        CursorProbeBlockName(pid).c_str());
-    if (!mapping) return image;
-    auto* block = static_cast<CursorProbeBlock*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(CursorProbeBlock)));
-    wchar_t self[MAX_PATH] = {};
-    const std::wstring exe(self, GetModuleFileNameW(nullptr, self, MAX_PATH));
-    const std::wstring probePath = exe.substr(0, exe.find_last_of(L'\\') + 1) + kCursorProbeFileName;
-    HMODULE probe = LoadLibraryW(probePath.c_str());
-    // Through the generic function type, which GCC accepts as a cast between any two.
-    const auto hook = probe ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void (*)()>(
-                                  GetProcAddress(probe, kCursorProbeHookName)))
-                            : nullptr;
-    HHOOK hooked = block && hook ? SetWindowsHookExW(WH_GETMESSAGE, hook, probe, thread) : nullptr;
-    if (hooked) {
-        InterlockedExchange(&block->ready, 0);
-        PostMessageW(window, RegisterWindowMessageW(kCursorProbeMessage), 0, 0);
-        if (WaitUntil([&] { return block->ready != 0; }, timeoutMs) && block->width > 0 && block->height > 0) {
-            image.width = block->width;
-            image.height = block->height;
-            image.pixels.assign(block->pixels, block->pixels + 2 * block->width * block->height);
-        }
-        UnhookWindowsHookEx(hooked);
+    const SharedBlock<CursorProbeBlock> shared(CursorProbeBlockName(ProcessOf(window)));
+    CursorProbeBlock* block = shared.Get();
+    if (!block) return image;
+    const ProgramHook hook(window, kCursorProbeFileName, kCursorProbeHookName);
+    if (!hook.Ok()) return image;
+    InterlockedExchange(&block->ready, 0);
+    PostMessageW(window, RegisterWindowMessageW(kCursorProbeMessage), 0, 0);
+    if (WaitUntil([&] { return block->ready != 0; }, timeoutMs) && block->width > 0 && block->height > 0) {
+        image.width = block->width;
+        image.height = block->height;
+        image.pixels.assign(block->pixels, block->pixels + 2 * block->width * block->height);
     }
-    if (probe) FreeLibrary(probe);
-    if (block) UnmapViewOfFile(block);
-    CloseHandle(mapping);
     return image;
 }
 
@@ -265,13 +200,44 @@ bool ScreenImage::SavePngTo(const std::wstring& path) const { return WritePng(pa
 
 std::wstring HandoverLog() { return L"C:\\velmora-harness\\handovers.log"; }
 
-void ClearHandovers() { DeleteFileW(HandoverLog().c_str()); }
+namespace {
+
+constexpr wchar_t kHarnessDir[] = L"C:\\velmora-harness\\";
+// What a recorder leaves when it could not write its line.
+constexpr wchar_t kFailedHandovers[] = L"handover-failed-*.txt";
+
+// The files in the harness's folder that match `pattern`, as full paths.
+std::vector<std::wstring> HarnessFiles(const wchar_t* pattern) {
+    std::vector<std::wstring> paths;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((std::wstring(kHarnessDir) + pattern).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return paths;
+    do {
+        paths.push_back(std::wstring(kHarnessDir) + found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return paths;
+}
+
+}  // namespace
+
+void ClearHandovers() {
+    DeleteFileW(HandoverLog().c_str());
+    for (const std::wstring& report : HarnessFiles(kFailedHandovers)) DeleteFileW(report.c_str());
+}
 
 std::vector<std::string> ReadHandovers() {
     std::vector<std::string> lines;
     std::ifstream in(std::filesystem::path(HandoverLog()), std::ios::binary);
     std::string line;
     while (std::getline(in, line)) lines.push_back(line);
+    // A recorder that could not write its line: a line no link matches.
+    for (const std::wstring& report : HarnessFiles(kFailedHandovers)) {
+        std::ifstream failed{std::filesystem::path(report), std::ios::binary};
+        std::string why;
+        std::getline(failed, why);
+        lines.push_back("a recorder could not write its line: " + why);
+    }
     return lines;
 }
 

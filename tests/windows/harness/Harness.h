@@ -13,16 +13,23 @@
 #include <string>
 #include <vector>
 
+#include "support/win32/OffScreen.h"
+#include "support/win32/ProcessWindows.h"
+#include "support/win32/Text.h"
 #include "tests/windows/harness/CursorImage.h"
 
 namespace harness {
 
+// From the support library, which the benchmarks use too.
+using support::win32::Narrow;
+using support::win32::OffScreen;
+using support::win32::VisibleWindowOf;
+using support::win32::Widen;
+using support::win32::WinePath;
+
 // ---- files and paths ----
-std::wstring WinePath(const std::string& unixPath);  // "/a/b" -> "Z:\a\b"
-std::wstring VelmoraExe();                           // the program under test
-std::wstring OutputDir();                            // screenshots land here (created)
-std::wstring Widen(const std::string& utf8);
-std::string Narrow(const std::wstring& wide);
+std::wstring VelmoraExe();  // the program under test
+std::wstring OutputDir();   // screenshots land here (created)
 
 // ---- the program under test ----
 class Program {
@@ -39,7 +46,9 @@ public:
     Program& operator=(const Program&) = delete;
 
     // The visible top-level window of the given class that this process owns,
-    // once it is there and has been painted; nullptr after the timeout.
+    // once it is there and its painted picture has stood still; nullptr after
+    // the timeout (and a line on stderr when the window showed but never
+    // stood still).
     HWND WaitForWindow(const wchar_t* className = L"VelmoraMainWindow", DWORD timeoutMs = 15000);
     // True and the exit code once the process has ended within the timeout.
     bool WaitForExit(DWORD timeoutMs, DWORD* exitCode);
@@ -87,9 +96,6 @@ void ActivateByTitleBar(HWND hwnd);
 void NoDoubleClickWith(POINT at);
 
 // ---- windows of other processes ----
-// The visible top-level window of that class that process `processId` owns,
-// or nullptr.
-HWND VisibleWindowOf(DWORD processId, const wchar_t* className);
 // The top-level windows that process `processId` owns, in z-order.
 std::vector<HWND> TopLevelWindowsOf(DWORD processId, bool visibleOnly = true);
 std::wstring ClassOf(HWND hwnd);
@@ -149,17 +155,21 @@ bool WaitForIdle(HWND window, DWORD timeoutMs = 5000);
 // back from the screen (50 ms, for a thread that never waits).
 constexpr DWORD kStillForMs = 200;
 // Captures with `capture` until it gives the same picture for kStillForMs
-// while `unsettled` (if given) stays false; the last picture.
-ScreenImage WaitForStill(const std::function<ScreenImage()>& capture, const std::function<bool()>& unsettled,
-                         DWORD timeoutMs = 8000);
+// while `unsettled` (if given) stays false: true, with that picture in
+// `still`. False when the time-out came first; `still` then holds the last
+// picture taken, for the failure message.
+[[nodiscard]] bool WaitForStill(const std::function<ScreenImage()>& capture, const std::function<bool()>& unsettled,
+                                ScreenImage* still, DWORD timeoutMs = 8000);
 // Waits until `window` has painted all it had to and its picture on the
-// screen has stayed still; false if the window is gone.
-bool WaitForPicture(HWND window, DWORD timeoutMs = 8000);
+// screen has stayed still; false if the window is gone, or never got there.
+[[nodiscard]] bool WaitForPicture(HWND window, DWORD timeoutMs = 8000);
 
 // ---- the desktop's link handler ----
 // The recorder writes each link it is handed as one line of this file.
 std::wstring HandoverLog();
 void ClearHandovers();
+// The links handed over so far, one a line, and a line saying so for each
+// recorder that could not write its own: it then matches no link.
 std::vector<std::string> ReadHandovers();
 // Waits until at least `count` links have arrived; returns what arrived.
 std::vector<std::string> WaitForHandovers(size_t count, DWORD timeoutMs = 8000);

@@ -3,11 +3,15 @@
 // press or a key idle again.
 #include <windows.h>
 
+#include "support/win32/Input.h"
 #include "tests/windows/harness/Harness.h"
 
 namespace harness {
 
 namespace {
+
+using support::win32::AbsoluteInput;
+using support::win32::SendMouse;
 
 // The one pointer and the one left button of the desktop, as this process
 // drives them: where it last put the pointer, and when and where it last
@@ -35,16 +39,6 @@ void NoteInput(DWORD flags, POINT at) {
     }
 }
 
-void SendMouse(DWORD flags, LONG dx = 0, LONG dy = 0, DWORD data = 0) {
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = dx;
-    in.mi.dy = dy;
-    in.mi.mouseData = data;
-    in.mi.dwFlags = flags;
-    SendInput(1, &in, sizeof in);
-}
-
 void SendKey(WORD vk, bool up) {
     INPUT in{};
     in.type = INPUT_KEYBOARD;
@@ -52,14 +46,6 @@ void SendKey(WORD vk, bool up) {
     in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
     in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
     SendInput(1, &in, sizeof in);
-}
-
-// Absolute input is in 1/65536ths of the screen; aim at the pixel's middle.
-POINT AbsoluteInput(int x, int y) {
-    const int w = GetSystemMetrics(SM_CXSCREEN);
-    const int h = GetSystemMetrics(SM_CYSCREEN);
-    return POINT{static_cast<LONG>((static_cast<long long>(x) * 65536 + 32768) / w),
-                 static_cast<LONG>((static_cast<long long>(y) * 65536 + 32768) / h)};
 }
 
 // Under Wine the pointer position Wine keeps and the one the X server has can

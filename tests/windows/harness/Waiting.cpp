@@ -70,11 +70,11 @@ bool WaitForIdle(HWND window, DWORD timeoutMs) {
     return WaitUntil([&] { return !IsWindow(window) || !HasUnpainted(window); }, timeoutMs, 2) && IsWindow(window);
 }
 
-ScreenImage WaitForStill(const std::function<ScreenImage()>& capture, const std::function<bool()>& unsettled,
-                         DWORD timeoutMs) {
+bool WaitForStill(const std::function<ScreenImage()>& capture, const std::function<bool()>& unsettled,
+                  ScreenImage* still, DWORD timeoutMs) {
     ScreenImage last = capture();
     ULONGLONG since = GetTickCount64();
-    WaitUntil(
+    const bool settled = WaitUntil(
         [&] {
             ScreenImage now = capture();
             if (!now.SameAs(last) || (unsettled && unsettled())) {
@@ -85,7 +85,8 @@ ScreenImage WaitForStill(const std::function<ScreenImage()>& capture, const std:
             return GetTickCount64() - since >= kStillForMs;
         },
         timeoutMs);
-    return last;
+    *still = std::move(last);
+    return settled;
 }
 
 bool WaitForPicture(HWND window, DWORD timeoutMs) {
@@ -93,9 +94,10 @@ bool WaitForPicture(HWND window, DWORD timeoutMs) {
     if (!WaitForIdle(window, timeoutMs)) return false;
     if (IsIconic(window)) return true;
     const ULONGLONG now = GetTickCount64();
-    WaitForStill([&] { return ScreenImage::CaptureWindow(window); }, [&] { return HasUnpainted(window); },
-                 static_cast<DWORD>(end > now ? end - now : 0));
-    return true;
+    ScreenImage picture;
+    return WaitForStill([&] { return ScreenImage::CaptureWindow(window); }, [&] { return HasUnpainted(window); },
+                        &picture, static_cast<DWORD>(end > now ? end - now : 0)) &&
+           IsWindow(window);
 }
 
 namespace {

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::unique_ptr<launcher::MainWindow> CreateNoWindow(HINSTANCE instance, launcher::Lifecycle&) {
+std::unique_ptr<launcher::win32::MainWindow> CreateNoWindow(HINSTANCE instance, launcher::core::Lifecycle&) {
     if (CreateWindowExW(0, L"VelmoraNoSuchClass", L"Velmora", WS_OVERLAPPEDWINDOW, 0, 0, 300, 516, nullptr,
                         nullptr, instance, nullptr)) {
         ExitProcess(2);  // a window appeared after all: not the case under test
@@ -18,5 +18,5 @@ std::unique_ptr<launcher::MainWindow> CreateNoWindow(HINSTANCE instance, launche
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    return launcher::RunProgram(instance, &CreateNoWindow);
+    return launcher::win32::RunProgram(instance, &CreateNoWindow);
 }

@@ -109,7 +109,7 @@ TEST(NoWrites, ARunLeavesFilesAndRegistryAsTheyWere) {
     RECT r{};
     GetWindowRect(window, &r);
     Click(r.left + 150, r.bottom - 40);
-    WaitForPicture(window);
+    ASSERT_TRUE(WaitForPicture(window)) << "the window never stood still after the click";
     MoveMouse(r.left + 100, r.top + 10);
     MouseDown();
     MoveMouse(r.left + 160, r.top + 60);

@@ -26,12 +26,12 @@ BOOL CALLBACK CloseOwnWindow(HWND hwnd, LPARAM) {
 
 // Hands every step to the real platform and notes what holds at the two
 // steps of the shutdown.
-class Observed final : public launcher::StartupPlatform {
+class Observed final : public launcher::core::StartupPlatform {
 public:
-    explicit Observed(HINSTANCE instance) : m_real(instance, &launcher::MainWindow::Create) {}
+    explicit Observed(HINSTANCE instance) : m_real(instance, &launcher::win32::MainWindow::Create) {}
 
     bool PrepareEnvironment() override { return m_real.PrepareEnvironment(); }
-    bool CreateMainWindow(launcher::Lifecycle& lifecycle) override {
+    bool CreateMainWindow(launcher::core::Lifecycle& lifecycle) override {
         const bool made = m_real.CreateMainWindow(lifecycle);
         // The user closes the window as soon as the loop runs.
         EnumThreadWindows(GetCurrentThreadId(), &CloseOwnWindow, 0);
@@ -52,12 +52,12 @@ public:
     bool windowHeldAtRelease = true;
 
 private:
-    launcher::WinPlatform m_real;
+    launcher::win32::WinPlatform m_real;
 };
 
 TEST(Shutdown, FreesTheWindowsObjectsBeforeOleComGoes) {
     Observed platform(GetModuleHandleW(nullptr));
-    EXPECT_EQ(launcher::RunLauncher(platform), 0);
+    EXPECT_EQ(launcher::core::RunLauncher(platform), 0);
     EXPECT_TRUE(platform.comUpWhileFreeing) << "OLE/COM was gone when the window's objects were freed";
     EXPECT_FALSE(platform.windowHeldAtRelease) << "the window's objects still lived when OLE/COM was released";
     EXPECT_FALSE(ComUp());

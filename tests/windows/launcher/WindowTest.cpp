@@ -150,7 +150,7 @@ ScreenImage CaptionIcon(HWND hwnd) {
         ActivateByTitleBar(hwnd);
     }
     // The caption drawn anew as active, and on the screen.
-    WaitForPicture(hwnd);
+    EXPECT_TRUE(WaitForPicture(hwnd)) << "the window never stood still once active";
     const int top = r.top + GetSystemMetrics(SM_CYDLGFRAME);
     return ScreenImage::Capture(RECT{r.left, top, r.left + 26, top + GetSystemMetrics(SM_CYCAPTION)});
 }
@@ -354,7 +354,7 @@ TEST(Window, FocusComesBackToTheBarAfterSwitchingWindows) {
     HWND other = CreateWindowExW(0, L"OtherProgram", L"Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200,
                                  nullptr, nullptr, wc.hInstance, nullptr);
     ASSERT_TRUE(other);
-    WaitForPicture(other);
+    ASSERT_TRUE(WaitForPicture(other)) << "the other window never stood still";
     Click(150, 120);  // into the other window's client area
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other; }, 3000));
     EXPECT_NE(FocusOf(r.window), BarOf(r.window));
@@ -414,7 +414,7 @@ TEST(Window, MinimiseAndRestoreKeepPlaceAndSize) {
     ASSERT_TRUE(WaitUntil([&] { return IsIconic(r.window) != FALSE; }, 3000)) << "did not minimise";
     PostMessageW(r.window, WM_SYSCOMMAND, SC_RESTORE, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsIconic(r.window); }, 3000));
-    WaitForPicture(r.window);
+    ASSERT_TRUE(WaitForPicture(r.window)) << "the restored window never stood still";
     const RECT after = WindowRect(r.window);
     EXPECT_TRUE(EqualRect(&before, &after));
     EXPECT_TRUE(ScreenImage::CaptureWindow(r.window).SameAs(shown)) << "restored window looks different";
@@ -448,7 +448,7 @@ Running StartWithShowCommand(WORD showCommand) {
     r.program = Program::Start(VelmoraExe(), L"", showCommand);
     if (!r.program) return r;
     WaitUntil([&] { return (r.window = VisibleWindowOf(r.program->Id(), L"VelmoraMainWindow")) != nullptr; }, 15000);
-    if (r.window) WaitForPicture(r.window);
+    if (r.window && !WaitForPicture(r.window)) ADD_FAILURE() << "the started window never stood still";
     return r;
 }
 
@@ -480,7 +480,7 @@ TEST(Window, StartedMinimisedRestoresToItsPlaceAndSize) {
         EXPECT_TRUE(IsIconic(r.window)) << "not minimised";
         PostMessageW(r.window, WM_SYSCOMMAND, SC_RESTORE, 0);
         ASSERT_TRUE(WaitUntil([&] { return !IsIconic(r.window); }, 3000));
-        WaitForPicture(r.window);
+        ASSERT_TRUE(WaitForPicture(r.window)) << "the restored window never stood still";
         const RECT rect = WindowRect(r.window);
         EXPECT_EQ(rect.left, g_expectedOrigin.x);
         EXPECT_EQ(rect.top, g_expectedOrigin.y);

@@ -2,14 +2,14 @@
 // open service is replaced by a recorder so that no browser starts.
 
 #include "links/core/LinkTable.h"
-#include "links/win32/ShellCalls.h"
+#include "links/win32/OpenLink.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace links {
+namespace links::win32 {
 namespace {
 
 constexpr const wchar_t* kIeTitle = L"Microsoft Internet Explorer";
@@ -122,7 +122,7 @@ TEST_F(OpenLink, OwnerIsLookedUpAgainForEveryLink) {
 
 TEST_F(OpenLink, HandsEachLinkUnchangedToTheOpenVerb) {
     std::vector<const char*> links;
-    for (const LinkRow& row : LinkTable) {
+    for (const core::LinkRow& row : core::LinkTable) {
         links.push_back(row.link);
     }
     // Characters that any escaping or URL parsing would touch.
@@ -167,4 +167,4 @@ TEST(OpenLinkOrder, LooksUpTheOwnerByTitleOnlyAndThenOpens) {
 }
 
 }  // namespace
-}  // namespace links
+}  // namespace links::win32

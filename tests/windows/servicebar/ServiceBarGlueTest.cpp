@@ -4,7 +4,6 @@
 
 #include "common/win32/Handles.h"
 #include "tests/windows/harness/Harness.h"
-#include "tests/windows/harness/OffScreen.h"
 
 #include <commctrl.h>
 #include <oleacc.h>
@@ -46,6 +45,23 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
         if (done()) return true;
         if (GetTickCount64() >= end) return false;
         Sleep(5);
+    }
+}
+
+// Hands on this thread's messages one at a time until `done` or the
+// timeout: nothing after the message that made it true is taken.
+bool PumpEachUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    for (;;) {
+        MSG msg;
+        if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        } else {
+            Sleep(1);
+        }
+        if (done()) return true;
+        if (GetTickCount64() >= end) return false;
     }
 }
 
@@ -111,7 +127,7 @@ protected:
         m_parent = CreateWindowExW(0, L"GlueParent", L"p", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
                                    0, 0, 400, 600, nullptr, nullptr, wc.hInstance, nullptr);
         ASSERT_TRUE(m_parent);
-        m_bar = servicebar::ServiceBar::Create(m_parent, 0, 0, 300, 485, 1);
+        m_bar = servicebar::win32::ServiceBar::Create(m_parent, 0, 0, 300, 485, 1);
         ASSERT_TRUE(m_bar);
         m_bar->BindItemClick(&Record);
         ShowWindow(m_bar->Hwnd(), SW_SHOWNA);
@@ -146,7 +162,7 @@ protected:
     }
 
     HWND m_parent = nullptr;
-    std::unique_ptr<servicebar::ServiceBar> m_bar;
+    std::unique_ptr<servicebar::win32::ServiceBar> m_bar;
 };
 
 TEST_F(Glue, FirstFrameShowsFolderZeroInWhiteOnGrey) {
@@ -259,7 +275,7 @@ struct Ink {
     int right = -1;
 };
 
-Ink InkOf(const Picture& pic, int barWidth, const servicebar::Rect& rows) {
+Ink InkOf(const Picture& pic, int barWidth, const servicebar::core::Rect& rows) {
     Ink ink;
     for (int x = 1; x + 1 < barWidth; ++x) {
         for (int y = rows.top; y < rows.bottom; ++y) {
@@ -286,13 +302,13 @@ TEST_F(Glue, LabelBoxIsWhereTheTextIsDrawnWhicheverWayTheCentringRounds) {
     bool evenSpare = false;
     for (int width = 300; width <= 303; ++width) {
         SCOPED_TRACE("bar " + std::to_string(width) + " wide");
-        auto bar = servicebar::ServiceBar::Create(m_parent, 0, 0, width, 485, 2);
+        auto bar = servicebar::win32::ServiceBar::Create(m_parent, 0, 0, width, 485, 2);
         ASSERT_TRUE(bar);
         ShowWindow(bar->Hwnd(), SW_SHOWNA);
         Pump(30);
         const Picture pic(bar->Hwnd());
         for (int item = 0; item < 2; ++item) {
-            const servicebar::ItemBox& box = bar->State().View().items.at(static_cast<size_t>(item));
+            const servicebar::core::ItemBox& box = bar->State().View().items.at(static_cast<size_t>(item));
             const int spare = box.textRect.Width() - box.label.Width();
             (spare % 2 != 0 ? oddSpare : evenSpare) = true;
             const Ink ink = InkOf(pic, width, box.label);
@@ -360,7 +376,7 @@ std::vector<Tool> ToolsOf(HWND tooltip) {
     return tools;
 }
 
-bool HasTool(const std::vector<Tool>& tools, std::u16string_view text, const servicebar::Rect& r) {
+bool HasTool(const std::vector<Tool>& tools, std::u16string_view text, const servicebar::core::Rect& r) {
     const std::wstring wide(text.begin(), text.end());
     for (const Tool& t : tools) {
         if (t.text == wide && t.rect.left == r.left && t.rect.top == r.top && t.rect.right == r.right &&
@@ -381,14 +397,14 @@ TEST_F(Glue, TooltipToolsFollowTheLayout) {
     ASSERT_TRUE(tip);
     auto expectToolsOf = [&](int32_t folder) {
         SCOPED_TRACE("folder " + std::to_string(folder));
-        const servicebar::BarState& state = m_bar->State();
+        const servicebar::core::BarState& state = m_bar->State();
         const std::vector<Tool> tools = ToolsOf(tip);
         const auto& content = state.Content();
         EXPECT_EQ(tools.size(), content.size() + content[static_cast<size_t>(folder)].items.size());
         for (size_t f = 0; f < content.size(); ++f) {
             EXPECT_TRUE(HasTool(tools, content[f].tip, state.View().headers[f])) << "header " << f;
         }
-        for (const servicebar::ItemBox& box : state.View().items) {
+        for (const servicebar::core::ItemBox& box : state.View().items) {
             const auto& item = content[static_cast<size_t>(folder)].items[static_cast<size_t>(box.item)];
             EXPECT_TRUE(HasTool(tools, item.tip, box.label)) << "item " << box.item;
         }
@@ -406,9 +422,11 @@ TEST_F(Glue, TooltipToolsFollowTheLayout) {
 
 TEST_F(Glue, DestroyDuringASlideIsSafe) {
     Click(HeaderCentre(5));
-    ASSERT_TRUE(m_bar->State().Slide());
-    // Into the slide by a step or two.
-    Pump(kSlideStepMs + kSlideStepMs / 2);
+    // Into the slide by a step. Its timer ticks only while this thread takes
+    // messages, so taking them one at a time stops it there, however slow.
+    const auto& slide = m_bar->State().Slide();
+    ASSERT_TRUE(PumpEachUntil([&] { return !slide || slide->offset > 0; }, 5000));
+    ASSERT_TRUE(slide && slide->offset > 0) << "no slide was running when the window went";
     DestroyWindow(m_parent);
     m_parent = nullptr;
     EXPECT_EQ(m_bar->Hwnd(), nullptr);
@@ -433,7 +451,7 @@ TEST_F(Glue, DeletingTheBarDestroysItsWindow) {
 // still checks the hover and the cursor the bar chose. Stayed: for longer
 // than Wine goes on with its own pointer position before it asks X (100 ms).
 constexpr DWORD kHoverStaysMs = 120;
-void RealMove(const servicebar::ServiceBar& bar, POINT client) {
+void RealMove(const servicebar::win32::ServiceBar& bar, POINT client) {
     POINT p = client;
     ClientToScreen(bar.Hwnd(), &p);
     INPUT in{};
@@ -441,7 +459,7 @@ void RealMove(const servicebar::ServiceBar& bar, POINT client) {
     in.mi.dx = static_cast<LONG>((static_cast<long long>(p.x) * 65536 + 32768) / GetSystemMetrics(SM_CXSCREEN));
     in.mi.dy = static_cast<LONG>((static_cast<long long>(p.y) * 65536 + 32768) / GetSystemMetrics(SM_CYSCREEN));
     in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    const servicebar::Element under = bar.State().HitTest(servicebar::Point{client.x, client.y});
+    const servicebar::core::Element under = bar.State().HitTest(servicebar::core::Point{client.x, client.y});
     for (int attempt = 0; attempt < 10; ++attempt) {
         SetCursorPos(p.x, p.y);
         SendInput(1, &in, sizeof in);
@@ -455,18 +473,20 @@ TEST_F(Glue, HandOverHeadersArrowOverItems) {
     PumpUntil([&] { return GetForegroundWindow() == m_parent; }, 2000);
     RealMove(*m_bar, HeaderCentre(2));
     EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND));
-    EXPECT_EQ(m_bar->State().Hot(), servicebar::HeaderElement(2));
+    EXPECT_EQ(m_bar->State().Hot(), servicebar::core::HeaderElement(2));
     RealMove(*m_bar, LabelCentre(0));
     EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
-    EXPECT_EQ(m_bar->State().Hot(), servicebar::ItemElement(0));
+    EXPECT_EQ(m_bar->State().Hot(), servicebar::core::ItemElement(0));
     RealMove(*m_bar, POINT{150, 250});
     EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
 }
 
 TEST_F(Glue, HeaderClickDuringASlideEndsConsistent) {
     Click(HeaderCentre(5));
-    // Into the slide by a step or two.
-    Pump(kSlideStepMs + kSlideStepMs / 2);
+    // Into the slide by a step, as in DestroyDuringASlideIsSafe.
+    const auto& slide = m_bar->State().Slide();
+    ASSERT_TRUE(PumpEachUntil([&] { return !slide || slide->offset > 0; }, 5000));
+    ASSERT_TRUE(slide && slide->to == 5 && slide->offset > 0) << "no slide was running at the second click";
     Click(HeaderCentre(0));
     WaitForSlideToLand();
     EXPECT_EQ(m_bar->State().OpenFolder(), 0);
@@ -506,8 +526,8 @@ long StateOf(IAccessible* object, long id) {
     return v.lVal;
 }
 
-win32::ComRef<IAccessible> ObjectOf(HWND hwnd, DWORD id) {
-    win32::ComRef<IAccessible> object;
+common::win32::ComRef<IAccessible> ObjectOf(HWND hwnd, DWORD id) {
+    common::win32::ComRef<IAccessible> object;
     AccessibleObjectFromWindow(hwnd, id, __uuidof(IAccessible), reinterpret_cast<void**>(object.Receive()));
     return object;
 }
@@ -515,7 +535,7 @@ win32::ComRef<IAccessible> ObjectOf(HWND hwnd, DWORD id) {
 TEST_F(Glue, AccessibleObjectIsCutLooseWhenTheBarGoes) {
     ComApartment com;
     ASSERT_TRUE(com.Ok());
-    win32::ComRef<IAccessible> object = ObjectOf(m_bar->Hwnd(), OBJID_CLIENT);
+    common::win32::ComRef<IAccessible> object = ObjectOf(m_bar->Hwnd(), OBJID_CLIENT);
     ASSERT_TRUE(object);
     long count = 0;
     ASSERT_EQ(object->get_accChildCount(&count), S_OK);
@@ -549,7 +569,7 @@ TEST_F(Glue, OnlyTheClientObjectIsTheBarsOwn) {
     for (LPARAM id : {static_cast<LPARAM>(OBJID_CLIENT), static_cast<LPARAM>(static_cast<DWORD>(OBJID_CLIENT))}) {
         const LRESULT answer = SendMessageW(m_bar->Hwnd(), WM_GETOBJECT, 0, id);
         ASSERT_GT(answer, 0);
-        win32::ComRef<IAccessible> object;
+        common::win32::ComRef<IAccessible> object;
         ASSERT_EQ(ObjectFromLresult(answer, __uuidof(IAccessible), 0, reinterpret_cast<void**>(object.Receive())),
                   S_OK);
         long count = 0;
@@ -561,9 +581,9 @@ TEST_F(Glue, OnlyTheClientObjectIsTheBarsOwn) {
         EXPECT_EQ(SendMessageW(m_bar->Hwnd(), WM_GETOBJECT, 0, other), 0) << other;
     }
     // The client object's parent is the system's object of the bar window.
-    win32::ComRef<IAccessible> client = ObjectOf(m_bar->Hwnd(), OBJID_CLIENT);
+    common::win32::ComRef<IAccessible> client = ObjectOf(m_bar->Hwnd(), OBJID_CLIENT);
     ASSERT_TRUE(client);
-    win32::ComRef<IDispatch> parent;
+    common::win32::ComRef<IDispatch> parent;
     EXPECT_EQ(client->get_accParent(parent.Receive()), S_OK);
     EXPECT_TRUE(parent);
 }
@@ -586,7 +606,7 @@ void CALLBACK RecordWinEvent(HWINEVENTHOOK, DWORD event, HWND, LONG idObject, LO
 TEST_F(Glue, WinEventsComeOnceTheStateHasChanged) {
     ComApartment com;
     ASSERT_TRUE(com.Ok());
-    win32::ComRef<IAccessible> object = ObjectOf(m_bar->Hwnd(), OBJID_CLIENT);
+    common::win32::ComRef<IAccessible> object = ObjectOf(m_bar->Hwnd(), OBJID_CLIENT);
     ASSERT_TRUE(object);
     std::vector<Raised> raised;
     g_raised = &raised;
@@ -627,7 +647,7 @@ TEST_F(Glue, WinEventsComeOnceTheStateHasChanged) {
     // The pointer goes, so that no header slides under it on the way.
     act([&] {
         ParkPointer();
-        ASSERT_TRUE(PumpUntil([&] { return m_bar->State().Hot() == servicebar::kNothing; }, 2000));
+        ASSERT_TRUE(PumpUntil([&] { return m_bar->State().Hot() == servicebar::core::kNothing; }, 2000));
     });
     act([&] {
         object->accDoDefaultAction(ChildVariant(8));

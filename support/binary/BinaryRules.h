@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/binary/PeImage.h"
+#include "support/binary/PeImage.h"
 
-namespace binary {
+namespace support::binary {
 
 enum class Arch { X64, X86 };
 
@@ -19,4 +19,4 @@ const std::vector<std::string>& SystemDlls();
 // Everything the image breaks of those rules, one line each; empty if none.
 std::vector<std::string> Faults(const PeImage& image, Arch arch);
 
-}  // namespace binary
+}  // namespace support::binary

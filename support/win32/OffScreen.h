@@ -1,13 +1,13 @@
 #pragma once
 // A 32-bit top-down DIB section selected into a memory DC: a picture to draw
 // into, or to copy the screen into, whose pixels can be read straight away.
-// Header-only, so that the probe DLLs and the benchmark can use it too.
+// Header-only, so that the probe DLLs, the harness and the benchmark can use it.
 
 #include <windows.h>
 
 #include <cstdint>
 
-namespace harness {
+namespace support::win32 {
 
 class OffScreen {
 public:
@@ -53,4 +53,4 @@ private:
     uint32_t* m_pixels = nullptr;
 };
 
-}  // namespace harness
+}  // namespace support::win32

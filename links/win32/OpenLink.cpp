@@ -1,12 +1,13 @@
-#include "links/win32/Dispatch.h"
+#include "links/win32/OpenLink.h"
 
-#include "links/core/ItemClick.h"
-#include "links/win32/ShellCalls.h"
+#include "links/core/LinkTable.h"
 
-namespace links {
+namespace links::win32 {
+
+using namespace links::core;
 
 void onServiceItemClicked(int32_t folder, int32_t item) {
-    DispatchItemClick(folder, item, [](const char* link) { openLink(link); });
+    OpenItemLink(folder, item, [](const char* link) { openLink(link); });
 }
 
 void openLink(const char* link) {
@@ -24,4 +25,4 @@ void openLinkWith(const ShellCalls& calls, const char* link) {
     calls.shellExecute(owner, "open", link, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-}  // namespace links
+}  // namespace links::win32

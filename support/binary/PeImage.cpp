@@ -1,11 +1,11 @@
-#include "tests/unit/binary/PeImage.h"
+#include "support/binary/PeImage.h"
 
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
 
-namespace binary {
+namespace support::binary {
 namespace {
 
 constexpr size_t kFileHeaderSize = 20;
@@ -305,4 +305,4 @@ size_t PeImage::TlsCallbackCount() const {
     return count;
 }
 
-}  // namespace binary
+}  // namespace support::binary

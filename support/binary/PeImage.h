@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace binary {
+namespace support::binary {
 
 constexpr uint16_t kMachineI386 = 0x014c;
 constexpr uint16_t kMachineAmd64 = 0x8664;
@@ -125,4 +125,4 @@ private:
     std::vector<Section> m_sections;
 };
 
-}  // namespace binary
+}  // namespace support::binary

@@ -1,10 +1,10 @@
-#include "tests/unit/binary/BinaryRules.h"
+#include "support/binary/BinaryRules.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 
-namespace binary {
+namespace support::binary {
 namespace {
 
 std::string Lower(std::string s) {
@@ -126,4 +126,4 @@ std::vector<std::string> Faults(const PeImage& image, Arch arch) {
     return faults;
 }
 
-}  // namespace binary
+}  // namespace support::binary
