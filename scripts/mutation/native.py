@@ -303,24 +303,15 @@ def judge_all(bench, mutants, texts, constexpr_survivors_again, report):
     lock = threading.Lock()
     again = []
 
-    def worker(number):
-        while True:
-            with lock:
-                if not queue:
-                    return
-                mu = queue.pop(0)
-            outcome, by = bench.judge_schema(mu, number)
-            with lock:
-                if outcome == 'survived' and constexpr_survivors_again(mu):
-                    again.append(mu)
-                else:
-                    report(mu, outcome, by, 'schema')
+    def judge(mu, number):
+        outcome, by = bench.judge_schema(mu, number)
+        with lock:
+            if outcome == 'survived' and constexpr_survivors_again(mu):
+                again.append(mu)
+            else:
+                report(mu, outcome, by, 'schema')
 
-    threads = [threading.Thread(target=worker, args=(n,)) for n in range(bench.workers)]
-    for t in threads:
-        t.start()
-    for t in threads:
-        t.join()
+    process.drain(queue, range(bench.workers), judge)
     for mu in alone + again:
         outcome, by = bench.judge_classic(mu, texts[mu.path])
         report(mu, outcome, by, 'own build')

@@ -6,6 +6,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import threading
 import time
 
 
@@ -24,6 +25,28 @@ def run(cmd, timeout, log, env=None, cwd=None):
             process.wait()
             return 'timeout', time.time() - began
     return ('passed' if status == 0 else 'failed'), time.time() - began
+
+
+def drain(items, workers, handle, stop=lambda: False):
+    """Hands each of `items`, in order, to handle(item, worker) on one thread
+    per worker id in `workers`, side by side, until none is left or stop()
+    says so. Returns once every thread has ended."""
+    pending = list(items)
+    lock = threading.Lock()
+
+    def worker(number):
+        while True:
+            with lock:
+                if not pending or stop():
+                    return
+                item = pending.pop(0)
+            handle(item, number)
+
+    threads = [threading.Thread(target=worker, args=(n,)) for n in workers]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
 
 
 def tracked_files(top):

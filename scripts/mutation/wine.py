@@ -115,37 +115,27 @@ class WineBench:
 
     def _baseline(self, names):
         """Every test the chosen mutants need passes on the unchanged program; its time sets the time-out."""
-        pending = list(names)
         lock = threading.Lock()
         failures = []
 
-        def lane_worker(lane):
-            while True:
-                with lock:
-                    if not pending:
-                        return
-                    name = pending.pop(0)
-                log = os.path.join(self.work, 'baseline-%s.log' % name)
-                trace = os.path.join(self.work, 'reach-%s.txt' % name)
-                if os.path.exists(trace):
-                    os.remove(trace)
-                status, seconds = self.run_test(name, lane, None, log, 900, trace=trace)
-                with lock:
-                    self.times[name] = seconds
-                    self.reach[name] = read_trace(trace)
-                    if status != 'passed':
-                        failures.append('%s (%s, see %s)' % (name, status, log))
+        def run(name, lane):
+            log = os.path.join(self.work, 'baseline-%s.log' % name)
+            trace = os.path.join(self.work, 'reach-%s.txt' % name)
+            if os.path.exists(trace):
+                os.remove(trace)
+            status, seconds = self.run_test(name, lane, None, log, 900, trace=trace)
+            with lock:
+                self.times[name] = seconds
+                self.reach[name] = read_trace(trace)
+                if status != 'passed':
+                    failures.append('%s (%s, see %s)' % (name, status, log))
 
-        self._on_lanes(lane_worker)
+        process.drain(names, self.lane_numbers(), run)
         if failures:
             sys.exit('The unchanged program fails its Windows tests: ' + ', '.join(failures))
 
-    def _on_lanes(self, worker):
-        threads = [threading.Thread(target=worker, args=(lane,)) for lane in range(1, self.lanes_count + 1)]
-        for t in threads:
-            t.start()
-        for t in threads:
-            t.join()
+    def lane_numbers(self):
+        return range(1, self.lanes_count + 1)
 
     def timeout(self, name):
         # Generous beside the unchanged program's time: the lanes share two cores.
@@ -161,53 +151,41 @@ class WineBench:
 
     def judge_side_by_side(self, mutants, told, build=None):
         """Each lane judges one mutant at a time, its tests one after the other."""
-        pending = list(mutants)
         lock = threading.Lock()
 
-        def lane_worker(lane):
-            while True:
-                with lock:
-                    if not pending:
-                        return
-                    mu = pending.pop(0)
-                tests = self.order(mu)
-                outcome, by = 'survived', '' if tests else 'none of its tests runs it'
-                log = os.path.join(self.work, 'lane-%d.log' % lane)
-                for name in tests:
-                    status, _ = self.run_test(name, lane, None if build else mu.number, log, self.timeout(name), build)
-                    if status == 'timeout':
-                        outcome, by = 'timed out', name
-                        break
-                    if status == 'failed':
-                        outcome, by = 'killed', first_failure(log, name)
-                        break
-                with lock:
-                    told(mu, outcome, by, 'own build' if build else 'schema')
+        def judge(mu, lane):
+            tests = self.order(mu)
+            outcome, by = 'survived', '' if tests else 'none of its tests runs it'
+            log = os.path.join(self.work, 'lane-%d.log' % lane)
+            for name in tests:
+                status, _ = self.run_test(name, lane, None if build else mu.number, log, self.timeout(name), build)
+                if status == 'timeout':
+                    outcome, by = 'timed out', name
+                    break
+                if status == 'failed':
+                    outcome, by = 'killed', first_failure(log, name)
+                    break
+            with lock:
+                told(mu, outcome, by, 'own build' if build else 'schema')
 
-        self._on_lanes(lane_worker)
+        process.drain(mutants, self.lane_numbers(), judge)
 
     def judge_spread(self, mutants, told):
         """One mutant at a time, its tests side by side over the lanes; the first failure decides."""
         for mu in mutants:
-            pending = self.order(mu)
             lock = threading.Lock()
             verdict = []
 
-            def lane_worker(lane):
-                while True:
-                    with lock:
-                        if not pending or verdict:
-                            return
-                        name = pending.pop(0)
-                    log = os.path.join(self.work, 'lane-%d.log' % lane)
-                    status, _ = self.run_test(name, lane, mu.number, log, self.timeout(name))
-                    with lock:
-                        if status == 'timeout':
-                            verdict.append(('timed out', name))
-                        elif status == 'failed':
-                            verdict.append(('killed', first_failure(log, name)))
+            def run(name, lane):
+                log = os.path.join(self.work, 'lane-%d.log' % lane)
+                status, _ = self.run_test(name, lane, mu.number, log, self.timeout(name))
+                with lock:
+                    if status == 'timeout':
+                        verdict.append(('timed out', name))
+                    elif status == 'failed':
+                        verdict.append(('killed', first_failure(log, name)))
 
-            self._on_lanes(lane_worker)
+            process.drain(self.order(mu), self.lane_numbers(), run, stop=lambda: bool(verdict))
             told(mu, *(verdict[0] if verdict else ('survived', '')), 'schema')
 
     def judge_alone(self, mu, text, told):
