@@ -676,3 +676,115 @@ TEST_F(Glue, WinEventsComeOnceTheStateHasChanged) {
     g_raised = nullptr;
     g_listenedObject = nullptr;
 }
+
+// A reader walks the children in reading order either way, and from the bar
+// itself to its first or last child; past either end there is none.
+TEST_F(Glue, ReaderWalksTheChildrenBothWays) {
+    ComApartment com;
+    ASSERT_TRUE(com.Ok());
+    common::win32::ComRef<IAccessible> object = ObjectOf(m_bar->Hwnd(), OBJID_CLIENT);
+    ASSERT_TRUE(object);
+    constexpr long kChildren = 8;  // six headers, and folder 0's two items
+    struct Step {
+        long direction;
+        long from;
+        long to;  // CHILDID_SELF: none
+    };
+    const Step steps[] = {
+        {NAVDIR_FIRSTCHILD, CHILDID_SELF, 1}, {NAVDIR_LASTCHILD, CHILDID_SELF, kChildren},
+        {NAVDIR_NEXT, 1, 2},                  {NAVDIR_DOWN, 3, 4},
+        {NAVDIR_PREVIOUS, 4, 3},              {NAVDIR_UP, 2, 1},
+        {NAVDIR_PREVIOUS, kChildren, kChildren - 1},
+        {NAVDIR_NEXT, kChildren, CHILDID_SELF}, {NAVDIR_PREVIOUS, 1, CHILDID_SELF},
+        {NAVDIR_UP, 1, CHILDID_SELF},
+    };
+    for (const Step& s : steps) {
+        VARIANT end;
+        end.vt = VT_I4;
+        end.lVal = 99;  // what a caller may leave there
+        const HRESULT hr = object->accNavigate(s.direction, ChildVariant(s.from), &end);
+        if (s.to == CHILDID_SELF) {
+            EXPECT_EQ(hr, S_FALSE) << s.direction << " from " << s.from;
+            EXPECT_EQ(end.vt, VT_EMPTY) << s.direction << " from " << s.from;
+        } else {
+            EXPECT_EQ(hr, S_OK) << s.direction << " from " << s.from;
+            EXPECT_EQ(end.vt, VT_I4);
+            EXPECT_EQ(end.lVal, s.to) << s.direction << " from " << s.from;
+        }
+    }
+}
+
+// The object keeps the rules every COM caller counts on: a missing out
+// parameter is refused, not written through; what it does not do it says so;
+// an answer of "nothing" leaves the out parameter empty.
+TEST_F(Glue, AccessibleObjectAnswersAsComCallersExpect) {
+    ComApartment com;
+    ASSERT_TRUE(com.Ok());
+    common::win32::ComRef<IAccessible> object = ObjectOf(m_bar->Hwnd(), OBJID_CLIENT);
+    ASSERT_TRUE(object);
+    const VARIANT item = ChildVariant(2);
+
+    EXPECT_EQ(object->QueryInterface(__uuidof(IAccessible), nullptr), E_POINTER);
+    void* other = &com;
+    EXPECT_EQ(object->QueryInterface(__uuidof(IStream), &other), E_NOINTERFACE);
+    EXPECT_EQ(other, nullptr);
+    EXPECT_EQ(object->GetTypeInfoCount(nullptr), E_POINTER);
+    EXPECT_EQ(object->get_accName(item, nullptr), E_POINTER);
+    EXPECT_EQ(object->get_accChildCount(nullptr), E_POINTER);
+
+    ITypeInfo* info = reinterpret_cast<ITypeInfo*>(&com);
+    EXPECT_EQ(object->GetTypeInfo(0, 0, &info), E_NOTIMPL);
+    EXPECT_EQ(info, nullptr);
+    EXPECT_EQ(object->put_accName(item, nullptr), E_NOTIMPL);
+    EXPECT_EQ(object->put_accValue(item, nullptr), E_NOTIMPL);
+
+    // The bar reacts to no key, and nothing is selected before a click.
+    BSTR shortcut = reinterpret_cast<BSTR>(&com);
+    EXPECT_EQ(object->get_accKeyboardShortcut(item, &shortcut), S_FALSE);
+    EXPECT_EQ(shortcut, nullptr);
+    VARIANT selection;
+    selection.vt = VT_I4;
+    selection.lVal = 99;
+    EXPECT_EQ(object->get_accSelection(&selection), S_FALSE);
+    EXPECT_EQ(selection.vt, VT_EMPTY);
+
+    // The bar's own default action is the system's, and clicks nothing.
+    EXPECT_NE(object->accDoDefaultAction(ChildVariant(CHILDID_SELF)), S_OK);
+    PumpPending();
+    EXPECT_TRUE(g_calls.empty());
+}
+
+// A header held down reads as pressed; the first item, once clicked, is the
+// selection; an item scrolled out of a short bar is invisible and off screen.
+TEST_F(Glue, ReaderStatesShowThePressTheSelectionAndWhatIsOutOfSight) {
+    ComApartment com;
+    ASSERT_TRUE(com.Ok());
+    common::win32::ComRef<IAccessible> object = ObjectOf(m_bar->Hwnd(), OBJID_CLIENT);
+    ASSERT_TRUE(object);
+    // Children with folder 0 open: header 1, items 2 and 3, headers 4 to 8.
+    constexpr long kHeaderTwo = 5;
+    Send(WM_LBUTTONDOWN, HeaderCentre(2), MK_LBUTTON);
+    EXPECT_TRUE(StateOf(object.Get(), kHeaderTwo) & STATE_SYSTEM_PRESSED);
+    Send(WM_MOUSEMOVE, POINT{150, 250}, MK_LBUTTON);
+    Send(WM_LBUTTONUP, POINT{150, 250});
+    EXPECT_FALSE(StateOf(object.Get(), kHeaderTwo) & STATE_SYSTEM_PRESSED);
+
+    Click(LabelCentre(0));
+    PumpPending();
+    VARIANT selection;
+    VariantInit(&selection);
+    EXPECT_EQ(object->get_accSelection(&selection), S_OK);
+    EXPECT_EQ(selection.vt, VT_I4);
+    EXPECT_EQ(selection.lVal, 2);
+
+    // Six 23-pixel headers leave 62 pixels of a 200-pixel bar for items: the
+    // second item's label lies below them.
+    auto shortBar = servicebar::win32::ServiceBar::Create(m_parent, 0, 0, 300, 200, 2);
+    ASSERT_TRUE(shortBar);
+    PumpPending();
+    common::win32::ComRef<IAccessible> shortObject = ObjectOf(shortBar->Hwnd(), OBJID_CLIENT);
+    ASSERT_TRUE(shortObject);
+    EXPECT_FALSE(StateOf(shortObject.Get(), 2) & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN));
+    EXPECT_EQ(StateOf(shortObject.Get(), 3) & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN),
+              STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN);
+}
