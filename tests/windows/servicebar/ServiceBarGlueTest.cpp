@@ -481,6 +481,63 @@ TEST_F(Glue, HandOverHeadersArrowOverItems) {
     EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
 }
 
+// A header is a framed gradient with rounded corners: a one-pixel frame
+// whose corner pixels are cut off diagonally, showing the bar's ground
+// outside; inside, each row one colour, running from the top colour in the
+// first row to the bottom colour in the last. A pressed (or hot) header has a
+// two-pixel band just inside its frame, running from its own top colour to
+// its own bottom colour, around the same gradient.
+struct HeaderColours {
+    Rgb frame{92, 116, 148};
+    Rgb top{252, 252, 253};
+    Rgb bottom{212, 220, 232};
+    Rgb bandTop{255, 214, 140};
+    Rgb bandBottom{244, 146, 36};
+};
+
+std::string Text(Rgb c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
+
+// The frame and the cut corners of the header at `h`, and what lies at column `x`
+// of the first and last rows inside the frame.
+void ExpectFramedHeader(const Picture& pic, RECT h, int x, Rgb first, Rgb last) {
+    const HeaderColours c;
+    const int l = h.left, t = h.top, r = h.right - 1, b = h.bottom - 1;  // r, b: the last column and row
+    for (const POINT p : {POINT{l, t}, POINT{l + 1, t}, POINT{l, t + 1}, POINT{r, t}, POINT{r - 1, t}, POINT{r, t + 1},
+                          POINT{l, b}, POINT{l + 1, b}, POINT{l, b - 1}, POINT{r, b}, POINT{r - 1, b}, POINT{r, b - 1}})
+        EXPECT_TRUE(Is(pic.At(p.x, p.y), kGrey)) << "corner " << p.x << "," << p.y << ": " << Text(pic.At(p.x, p.y));
+    for (const POINT p : {POINT{l + 1, t + 1}, POINT{r - 1, t + 1}, POINT{l + 1, b - 1}, POINT{r - 1, b - 1},
+                          POINT{l + 2, t}, POINT{r - 2, t}, POINT{l + 2, b}, POINT{r - 2, b}, POINT{l, t + 2},
+                          POINT{l, b - 2}, POINT{r, t + 2}, POINT{r, b - 2}, POINT{l, (t + b) / 2}})
+        EXPECT_TRUE(Is(pic.At(p.x, p.y), c.frame)) << "frame " << p.x << "," << p.y << ": " << Text(pic.At(p.x, p.y));
+    EXPECT_TRUE(Is(pic.At(x, t + 1), first)) << "first row: " << Text(pic.At(x, t + 1));
+    EXPECT_TRUE(Is(pic.At(x, b - 1), last)) << "last row: " << Text(pic.At(x, b - 1));
+}
+
+TEST_F(Glue, HeadersAreFramedGradientsWithRoundedCorners) {
+    const HeaderColours c;
+    const auto& header = m_bar->State().View().headers.at(1);
+    const RECT h{header.left, header.top, header.right, header.bottom};
+    const Picture still(m_bar->Hwnd());
+    ExpectFramedHeader(still, h, h.left + 3, c.top, c.bottom);
+    // Each row is one colour out to the frame, the label aside, and no row is
+    // lighter than the one above it.
+    for (int y = h.top + 2; y < h.bottom - 2; ++y) {
+        const Rgb row = still.At(h.left + 3, y);
+        for (int x : {h.left + 1, h.left + 2, h.left + 10, h.right - 2, h.right - 10})
+            EXPECT_TRUE(Is(still.At(x, y), row)) << x << "," << y << ": " << Text(still.At(x, y));
+        const Rgb above = still.At(h.left + 3, y - 1);
+        EXPECT_TRUE(row.r <= above.r && row.g <= above.g && row.b <= above.b) << "row " << y;
+    }
+
+    Send(WM_LBUTTONDOWN, HeaderCentre(1), MK_LBUTTON);
+    const Picture pressed(m_bar->Hwnd());
+    Send(WM_LBUTTONUP, HeaderCentre(1));
+    ExpectFramedHeader(pressed, h, h.left + 2, c.bandTop, c.bandBottom);
+    const int middle = (h.top + h.bottom) / 2;
+    EXPECT_TRUE(Is(pressed.At(h.left + 3, middle), still.At(h.left + 3, middle))) << "the gradient inside the band";
+    EXPECT_FALSE(Is(pressed.At(h.left + 1, middle), still.At(h.left + 1, middle))) << "no band";
+}
+
 TEST_F(Glue, HeaderClickDuringASlideEndsConsistent) {
     Click(HeaderCentre(5));
     // Into the slide by a step, as in DestroyDuringASlideIsSafe.
