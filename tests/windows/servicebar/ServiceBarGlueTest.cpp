@@ -535,7 +535,55 @@ TEST_F(Glue, HeadersAreFramedGradientsWithRoundedCorners) {
     ExpectFramedHeader(pressed, h, h.left + 2, c.bandTop, c.bandBottom);
     const int middle = (h.top + h.bottom) / 2;
     EXPECT_TRUE(Is(pressed.At(h.left + 3, middle), still.At(h.left + 3, middle))) << "the gradient inside the band";
-    EXPECT_FALSE(Is(pressed.At(h.left + 1, middle), still.At(h.left + 1, middle))) << "no band";
+    for (int x : {h.left + 1, h.left + 2, h.right - 2, h.right - 3})
+        EXPECT_FALSE(Is(pressed.At(x, middle), still.At(x, middle))) << "no band at " << x;
+    for (int y : {h.top + 1, h.top + 2, h.bottom - 3, h.bottom - 2})
+        EXPECT_FALSE(Is(pressed.At(h.left + 3, y), still.At(h.left + 3, y))) << "no band across row " << y;
+}
+
+// A scroll arrow is a square with a one-pixel outline in the border colour
+// and, in its middle four rows, a triangle 1, 3, 5 and 7 pixels wide pointing
+// its way; held down, ground and ink change places inside the outline.
+void ExpectArrow(const Picture& pic, const servicebar::core::Rect& a, bool up, bool pressed) {
+    ASSERT_EQ(a.right - a.left, 16);
+    ASSERT_EQ(a.bottom - a.top, 16);
+    const Rgb fill = pressed ? kBorder : kGrey;
+    const Rgb mark = pressed ? kGrey : kBorder;
+    int wrong = 0;
+    for (int y = a.top; y < a.bottom; ++y) {
+        for (int x = a.left; x < a.right; ++x) {
+            const int row = y - (a.top + 6);
+            const int half = up ? row : 3 - row;
+            const bool outline = x == a.left || x == a.right - 1 || y == a.top || y == a.bottom - 1;
+            const bool triangle = row >= 0 && row < 4 && x >= a.left + 7 - half && x < a.left + 8 + half;
+            const Rgb want = outline ? kBorder : triangle ? mark : fill;
+            if (!Is(pic.At(x, y), want) && ++wrong <= 5)
+                ADD_FAILURE() << (up ? "up" : "down") << " arrow at " << x << "," << y << ": " << Text(pic.At(x, y));
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(Glue, ScrollArrowsAreOutlinedSquaresWithATriangle) {
+    // Six 23-pixel headers leave 62 pixels of a 200-pixel bar for items:
+    // the second item lies below them.
+    auto bar = servicebar::win32::ServiceBar::Create(m_parent, 0, 0, 300, 200, 2);
+    ASSERT_TRUE(bar);
+    ShowWindow(bar->Hwnd(), SW_SHOWNA);
+    PumpPending();
+    const auto& view = bar->State().View();
+    ASSERT_TRUE(view.downArrow);
+    ASSERT_FALSE(view.upArrow);
+    const servicebar::core::Rect down = view.downArrowRect;
+    ExpectArrow(Picture(bar->Hwnd()), down, false, false);
+
+    const POINT middle{(down.left + down.right) / 2, (down.top + down.bottom) / 2};
+    SendMessageW(bar->Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(middle.x, middle.y));
+    ExpectArrow(Picture(bar->Hwnd()), down, false, true);
+    SendMessageW(bar->Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(middle.x, middle.y));
+    PumpPending();
+    ASSERT_TRUE(bar->State().View().upArrow);
+    ExpectArrow(Picture(bar->Hwnd()), bar->State().View().upArrowRect, true, false);
 }
 
 TEST_F(Glue, HeaderClickDuringASlideEndsConsistent) {
