@@ -227,6 +227,20 @@ TEST_F(Glue, PressMovedOffAndReleasedElsewhereGivesNothing) {
     EXPECT_TRUE(g_calls.empty());
 }
 
+TEST_F(Glue, PressEndsWhenAnotherWindowTakesTheMouse) {
+    Send(WM_LBUTTONDOWN, LabelCentre(0), MK_LBUTTON);
+    ASSERT_EQ(GetCapture(), m_bar->Hwnd());
+    // Another window of the process takes the mouse (a menu or a drag would):
+    // the press is over, and its release comes to nothing.
+    SetCapture(m_parent);
+    EXPECT_EQ(m_bar->State().Pressed(), servicebar::core::kNothing);
+    ReleaseCapture();
+    Send(WM_LBUTTONUP, LabelCentre(0));
+    PumpPending();
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_EQ(Picture(m_bar->Hwnd()).Count(kBlue, LabelRect(0)), 0) << "the label still looks held";
+}
+
 TEST_F(Glue, RightButtonShowsNoMenu) {
     Send(WM_RBUTTONDOWN, LabelCentre(0), MK_RBUTTON);
     Send(WM_RBUTTONUP, LabelCentre(0));
