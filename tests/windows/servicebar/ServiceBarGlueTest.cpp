@@ -3,6 +3,7 @@
 #include "servicebar/win32/ServiceBar.h"
 
 #include "common/win32/Handles.h"
+#include "tests/windows/harness/GdiObjects.h"
 #include "tests/windows/harness/Harness.h"
 
 #include <commctrl.h>
@@ -239,6 +240,28 @@ TEST_F(Glue, PressEndsWhenAnotherWindowTakesTheMouse) {
     PumpPending();
     EXPECT_TRUE(g_calls.empty());
     EXPECT_EQ(Picture(m_bar->Hwnd()).Count(kBlue, LabelRect(0)), 0) << "the label still looks held";
+}
+
+// Every GDI object a bar makes (its fonts, its back buffer and the header
+// artwork's) goes back when the bar goes, also after painting selected them
+// into its DCs: one that is still selected cannot be deleted, and leaks.
+TEST_F(Glue, BarsMadeAndDestroyedGiveBackEveryGdiObject) {
+    auto cycle = [&] {
+        auto bar = servicebar::win32::ServiceBar::Create(m_parent, 0, 0, 300, 485, 3);
+        ASSERT_TRUE(bar);
+        ShowWindow(bar->Hwnd(), SW_SHOWNA);
+        UpdateWindow(bar->Hwnd());
+        const Picture picture(bar->Hwnd());
+        bar.reset();
+        PumpPending();
+    };
+    // The first bar also makes what the process keeps for good (the
+    // system's caches): count from after it.
+    cycle();
+    const LONG before = harness::CountGdiObjects();
+    ASSERT_GE(before, 0) << "the GDI handle table was not found";
+    for (int i = 0; i < 20; ++i) cycle();
+    EXPECT_EQ(harness::CountGdiObjects(), before);
 }
 
 TEST_F(Glue, RightButtonShowsNoMenu) {
