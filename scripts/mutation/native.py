@@ -244,10 +244,8 @@ class NativeBench:
         """Builds the mutant alone in the second copy and runs the judges on it, restoring the file after."""
         self._prepare_classic()
         path = os.path.join(self.classic.src, mu.path)
-        with open(path, 'w', encoding='utf-8') as out:
-            out.write(mu.apply(text))
         log = os.path.join(self.work, 'classic.log')
-        try:
+        with process.planted(path, text, mu.apply(text)):
             for judge in self.judges:
                 if judge == 'fuzz' and (mu.path not in self.reach or not self.fuzzer):
                     continue
@@ -282,9 +280,6 @@ class NativeBench:
                         if status == 'failed':
                             return 'killed', '%s: %s' % (stage, killer(log, stage))
             return 'survived', ''
-        finally:
-            with open(path, 'w', encoding='utf-8') as out:
-                out.write(text)
 
     def finish(self):
         """Leaves the classic copy as the working tree has it, so its next build is a small one."""

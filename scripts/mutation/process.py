@@ -1,5 +1,6 @@
 """Running commands with a time-out, and keeping a copy of the tree in step
 with the working tree."""
+import contextlib
 import fcntl
 import os
 import shutil
@@ -25,6 +26,18 @@ def run(cmd, timeout, log, env=None, cwd=None):
             process.wait()
             return 'timeout', time.time() - began
     return ('passed' if status == 0 else 'failed'), time.time() - began
+
+
+@contextlib.contextmanager
+def planted(path, text, mutated):
+    """The file at `path` holds `mutated` inside the block, and `text` again after it."""
+    with open(path, 'w', encoding='utf-8') as out:
+        out.write(mutated)
+    try:
+        yield
+    finally:
+        with open(path, 'w', encoding='utf-8') as out:
+            out.write(text)
 
 
 def drain(items, workers, handle, stop=lambda: False):

@@ -196,17 +196,11 @@ class WineBench:
             self.classic.configure()
             if self.classic.compile() != 'passed':
                 sys.exit('The unchanged tree does not cross-build; see ' + self.classic.log)
-        path = os.path.join(self.classic.src, mu.path)
-        with open(path, 'w', encoding='utf-8') as out:
-            out.write(mu.apply(text))
-        try:
+        with process.planted(os.path.join(self.classic.src, mu.path), text, mu.apply(text)):
             if self.classic.compile() != 'passed':
                 told(mu, 'not built', '', 'own build')
                 return
             self.judge_side_by_side([mu], told, build=self.classic.build)
-        finally:
-            with open(path, 'w', encoding='utf-8') as out:
-                out.write(text)
 
     def finish(self):
         if self.classic:
