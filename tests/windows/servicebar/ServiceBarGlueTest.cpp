@@ -704,6 +704,29 @@ TEST_F(Glue, AccessibleObjectIsCutLooseWhenTheBarGoes) {
     EXPECT_TRUE(g_calls.empty());
 }
 
+// What the bar answers a reader that asks for its object once the bar has
+// begun to go (its WM_DESTROY handled), as an in-context WinEvent hook can.
+WNDPROC g_barProc = nullptr;
+LRESULT g_askedWhileGoing = -1;
+LRESULT CALLBACK AskWhileGoing(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CallWindowProcW(g_barProc, hwnd, msg, wParam, lParam);
+    if (msg == WM_DESTROY) g_askedWhileGoing = SendMessageW(hwnd, WM_GETOBJECT, 0, OBJID_CLIENT);
+    return result;
+}
+
+TEST_F(Glue, NoNewObjectForAReaderOnceTheBarIsGoing) {
+    ComApartment com;
+    ASSERT_TRUE(com.Ok());
+    g_askedWhileGoing = -1;
+    g_barProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(m_bar->Hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AskWhileGoing)));
+    ASSERT_TRUE(g_barProc);
+    m_bar.reset();
+    PumpPending();
+    // An object made now would serve a bar about to be freed.
+    EXPECT_EQ(g_askedWhileGoing, 0);
+}
+
 TEST_F(Glue, OnlyTheClientObjectIsTheBarsOwn) {
     ComApartment com;
     ASSERT_TRUE(com.Ok());
