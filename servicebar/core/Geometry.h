@@ -29,7 +29,6 @@ struct Rect {
 inline bool operator==(const Rect& a, const Rect& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
-inline bool operator!=(const Rect& a, const Rect& b) { return !(a == b); }
 
 inline Rect Intersect(const Rect& a, const Rect& b) {
     Rect r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,

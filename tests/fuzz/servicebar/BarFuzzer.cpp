@@ -12,6 +12,7 @@
 #include "tests/fuzz/servicebar/ExpectedReader.h"
 #include "tests/fuzz/servicebar/FuzzInput.h"
 #include "tests/fuzz/servicebar/OracleChecks.h"
+#include "tests/fuzz/servicebar/OracleFigures.h"
 #include "tests/fuzz/servicebar/ReferenceModel.h"
 #include "tests/unit/servicebar/FakeMeasure.h"
 
@@ -39,13 +40,21 @@ bool SameBoxes(const std::vector<Rect>& a, const std::vector<Rect>& b) {
     return true;
 }
 
+bool SameEvents(const std::vector<BarEvent>& a, const std::vector<BarEvent>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].kind != b[i].kind || a[i].folder != b[i].folder || a[i].item != b[i].item) return false;
+    }
+    return true;
+}
+
 class Session {
 public:
     explicit Session(const BarSetup& setup)
         : m_kind(setup.content),
           m_settings(ServiceSettings()),
           m_bar(MakeContent(setup.content), m_settings, setup.size, servicebar::core::testing::Measurer()),
-          m_model(MakeContent(setup.content), m_settings.headerHeight, m_settings.slideStep, setup.size) {
+          m_model(MakeContent(setup.content), figures::kHeaderHeight, figures::kSlideStep, setup.size) {
         m_children = AccessibleChildren(m_bar);
         Check();
     }
@@ -187,9 +196,10 @@ private:
     void CheckCapture(Op op, Element pressedBefore, const Reaction& r) {
         if (r.capture == CaptureRequest::Take) {
             Require(op == Op::Press || op == Op::DoublePress, "only a press takes the capture");
-            Require(m_bar.Pressed() != kNothing, "the capture is taken only by a press on an element");
+            Require(!figures::Same(m_bar.Pressed(), figures::Nothing()), "the capture is taken only by a press on an element");
         }
-        if (pressedBefore != kNothing && m_bar.Pressed() == kNothing && op != Op::CaptureLost) {
+        if (!figures::Same(pressedBefore, figures::Nothing()) && figures::Same(m_bar.Pressed(), figures::Nothing()) &&
+            op != Op::CaptureLost) {
             Require(r.capture == CaptureRequest::Release, "a press that ends gives the capture back");
         }
     }
@@ -200,7 +210,7 @@ private:
             if (e.kind == BarEventKind::ItemClicked && m_kind == ContentKind::Service)
                 Require(links::core::FindLink(e.folder, e.item) != nullptr, "every item click names a row of the link table");
         }
-        Require(r.events == m_model.TakeExpected(), "the events are those the rules call for, in order");
+        Require(SameEvents(r.events, m_model.TakeExpected()), "the events are those the rules call for, in order");
 
         switch (r.slideTimer) {
         case TimerRequest::Start:

@@ -1,5 +1,7 @@
 #include "tests/fuzz/servicebar/ExpectedLayout.h"
 
+#include "tests/fuzz/servicebar/OracleFigures.h"
+
 #include <algorithm>
 
 namespace barfuzz {
@@ -39,7 +41,7 @@ int StillTop(int32_t folder, int32_t open, int headerHeight, int areaHeight) {
 int ItemAreaHeight(Size bar, int folders, int headerHeight) { return std::max(0, bar.height - folders * headerHeight); }
 
 int WrapWidth(int barWidth) {
-    return std::max(0, barWidth - 2 * (servicebar::core::kBorderWidth + servicebar::core::kLabelSideMargin));
+    return std::max(0, barWidth - 2 * (figures::kBorderLine + figures::kLabelMargin));
 }
 
 ExpectedView LayOut(const Arrangement& a) {
@@ -76,15 +78,15 @@ ExpectedView LayOut(const Arrangement& a) {
     // Each item: the empty icon slot, a gap, the label wrapped to the line
     // width and centred, then the spacing to the next item.
     const Rect& area = v.itemArea;
-    const int inset = servicebar::core::kBorderWidth + servicebar::core::kLabelSideMargin;
+    const int inset = figures::kBorderLine + figures::kLabelMargin;
     const int lineLeft = area.left + inset;
     const int lineRight = lineLeft + WrapWidth(area.right - area.left);
     const std::vector<Size>& items = sizes[static_cast<size_t>(v.shownFolder)];
     const int32_t first = a.first;
-    int y = area.top + servicebar::core::kItemTopMargin;
+    int y = area.top + figures::kFirstItemMargin;
     for (int32_t i = std::max(0, first); i < static_cast<int32_t>(items.size()); ++i) {
         const Size s = items[static_cast<size_t>(i)];
-        const int top = y + servicebar::core::kIconSlotHeight + servicebar::core::kIconLabelGap;
+        const int top = y + figures::kIconSlot + figures::kIconToLabel;
         ExpectedLabel l;
         l.item = i;
         l.text = Rect{lineLeft, top, lineRight, top + s.height};
@@ -92,22 +94,22 @@ ExpectedView LayOut(const Arrangement& a) {
         l.label = Rect{left, top, left + s.width, top + s.height};
         l.shown = Overlap(l.label, area);
         v.labels.push_back(l);
-        y = l.label.bottom + servicebar::core::kItemSpacing;
+        y = l.label.bottom + figures::kBetweenItems;
     }
 
     // The arrows sit inside the right border line, one at each end of the
     // item area, and only where both fit; none while the headers slide.
-    const int arrowRoom = servicebar::core::kArrowSize + servicebar::core::kArrowInset;
-    const int arrowRight = area.right - servicebar::core::kBorderWidth - servicebar::core::kArrowInset;
-    const bool arrowsFit = area.bottom - area.top >= 2 * arrowRoom && arrowRight - servicebar::core::kArrowSize >= area.left;
+    const int arrowRoom = figures::kArrowSide + figures::kArrowGap;
+    const int arrowRight = area.right - figures::kBorderLine - figures::kArrowGap;
+    const bool arrowsFit = area.bottom - area.top >= 2 * arrowRoom && arrowRight - figures::kArrowSide >= area.left;
     if (!v.sliding && arrowsFit) {
         if (first > 0) {
-            const int top = area.top + servicebar::core::kArrowInset;
-            v.upArrow = Rect{arrowRight - servicebar::core::kArrowSize, top, arrowRight, top + servicebar::core::kArrowSize};
+            const int top = area.top + figures::kArrowGap;
+            v.upArrow = Rect{arrowRight - figures::kArrowSide, top, arrowRight, top + figures::kArrowSide};
         }
         if (HiddenBelow(v)) {
-            const int bottom = area.bottom - servicebar::core::kArrowInset;
-            v.downArrow = Rect{arrowRight - servicebar::core::kArrowSize, bottom - servicebar::core::kArrowSize, arrowRight, bottom};
+            const int bottom = area.bottom - figures::kArrowGap;
+            v.downArrow = Rect{arrowRight - figures::kArrowSide, bottom - figures::kArrowSide, arrowRight, bottom};
         }
     }
     return v;
@@ -118,17 +120,17 @@ bool HiddenBelow(const ExpectedView& view) {
 }
 
 Element ExpectedHit(const ExpectedView& view, Size bar, Point p) {
-    if (!Inside(p, Rect{0, 0, bar.width, bar.height})) return servicebar::core::kNothing;
-    if (view.upArrow && Inside(p, *view.upArrow)) return servicebar::core::kScrollUp;
-    if (view.downArrow && Inside(p, *view.downArrow)) return servicebar::core::kScrollDown;
+    if (!Inside(p, Rect{0, 0, bar.width, bar.height})) return figures::Nothing();
+    if (view.upArrow && Inside(p, *view.upArrow)) return figures::UpArrow();
+    if (view.downArrow && Inside(p, *view.downArrow)) return figures::DownArrow();
     for (size_t f = 0; f < view.headers.size(); ++f) {
-        if (Inside(p, view.headers[f])) return servicebar::core::HeaderElement(static_cast<int32_t>(f));
+        if (Inside(p, view.headers[f])) return figures::Header(static_cast<int32_t>(f));
     }
-    if (view.sliding) return servicebar::core::kNothing;
+    if (view.sliding) return figures::Nothing();
     for (const ExpectedLabel& l : view.labels) {
-        if (Inside(p, l.shown)) return servicebar::core::ItemElement(l.item);
+        if (Inside(p, l.shown)) return figures::Item(l.item);
     }
-    return servicebar::core::kNothing;
+    return figures::Nothing();
 }
 
 }  // namespace barfuzz

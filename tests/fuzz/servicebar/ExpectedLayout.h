@@ -5,7 +5,7 @@
 // tree: it is the yardstick the fuzz target holds them against.
 
 #include "servicebar/core/Geometry.h"
-#include "servicebar/core/Layout.h"
+#include "servicebar/core/Layout.h"  // the plain types Element and Size
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
-// What the bar must tell a screen reader, from the reference model: one child
-// per header and per item of the folder shown, in the order the eye meets
-// them, each with the name, states and place that the painting shows.
+// What the bar must tell a screen reader, from the rules of the platform's
+// accessibility model and from what the reference model says is on screen;
+// nothing here asks the bar's own reader code.
 
 #include "servicebar/core/Layout.h"
 #include "servicebar/core/ReaderModel.h"
@@ -12,11 +12,14 @@
 
 namespace barfuzz {
 
+// The accessible children in reading order, each with its name, role,
+// states, place and default action.
 std::vector<servicebar::core::AccessibleChild> ExpectedChildren(const ReferenceModel& model);
 
 bool SameStates(const servicebar::core::AccessibleStates& a, const servicebar::core::AccessibleStates& b);
 
-// The child id (from 1) of `element` among `children`, or 0 for the bar itself.
+// The child id of `element` among `children`: its place in reading order,
+// counted from 1; 0 (the bar itself) for what is no child.
 int32_t ExpectedChildId(const std::vector<servicebar::core::AccessibleChild>& children, servicebar::core::Element element);
 
 }  // namespace barfuzz

@@ -4,7 +4,7 @@
 #include "servicebar/core/ReaderModel.h"
 #include "tests/fuzz/servicebar/BarInvariants.h"
 #include "tests/fuzz/servicebar/ExpectedReader.h"
-#include "tests/unit/servicebar/MarkedColours.h"
+#include "tests/fuzz/servicebar/OracleFigures.h"
 
 #include <algorithm>
 #include <string>
@@ -38,7 +38,7 @@ void CheckState(const BarState& bar, const ReferenceModel& model) {
     Require(bar.OpenFolder() == model.Open(), "the open folder is the model's");
     Require(bar.SelectedItem() == model.Selected(), "the selected item is the model's");
     Require(bar.FirstItem() == model.First(), "the first item shown is the model's");
-    Require(bar.Pressed() == model.Pressed(), "the pressed element is the model's");
+    Require(figures::Same(bar.Pressed(), model.Pressed()), "the pressed element is the model's");
     Require(bar.Slide().has_value() == model.Slide().has_value(), "a slide runs when the model's does");
     if (bar.Slide()) {
         Require(bar.Slide()->from == model.Slide()->from, "the slide leaves the model's folder");
@@ -82,7 +82,7 @@ void CheckPlaces(const BarState& bar, const ReferenceModel& model) {
 void CheckHitAt(const BarState& bar, const ReferenceModel& model, Point p) {
     const Element actual = bar.HitTest(p);
     const Element expected = model.Hit(p);
-    if (actual != expected) Fail("the point " + Text(p) + " hits " + Text(actual) + ", the rules say " + Text(expected));
+    if (!figures::Same(actual, expected)) Fail("the point " + Text(p) + " hits " + Text(actual) + ", the rules say " + Text(expected));
     const PointerShape shape = expected.kind == ElementKind::Header ? PointerShape::Hand : PointerShape::Arrow;
     if (PointerShapeAt(bar, p) != shape) Fail("the pointer at " + Text(p) + " is not a hand exactly over a header");
 }
@@ -102,16 +102,16 @@ Colour ExpectedItemColour(const ReferenceModel& model, const BarColours& c, int3
 }
 
 void CheckTextColours(const BarState& bar, const ReferenceModel& model) {
-    const BarColours c = servicebar::core::testing::MarkedColours();
+    const BarColours c = figures::MarkedColours();
     const int32_t folders = static_cast<int32_t>(model.Content().size());
     for (int32_t f = 0; f < folders; ++f) {
-        if (!(HeaderTextColour(bar, c, f) == ExpectedHeaderColour(model, c, f)))
+        if (!figures::Same(HeaderTextColour(bar, c, f), ExpectedHeaderColour(model, c, f)))
             Fail("header " + std::to_string(f) + " label is not in the colour of its look");
     }
     const int32_t shown = model.View().shownFolder;
     const int32_t items = static_cast<int32_t>(model.Content()[static_cast<size_t>(shown)].items.size());
     for (int32_t i = 0; i < items; ++i) {
-        if (!(ItemTextColour(bar, c, i) == ExpectedItemColour(model, c, i)))
+        if (!figures::Same(ItemTextColour(bar, c, i), ExpectedItemColour(model, c, i)))
             Fail("item " + std::to_string(i) + " label is not in the colour of its look");
     }
 }
@@ -135,7 +135,24 @@ void CheckLooks(const BarState& bar, const ReferenceModel& model) {
         Require(bar.ArrowPressed(arrow) == model.ArrowPressed(arrow),
                 "an arrow looks pressed exactly while held with the pointer over it");
     }
-    Require(bar.Hot() == model.Hot(), "the element under the pointer is lit unless a press is held");
+    Require(figures::Same(bar.Hot(), model.Hot()), "the element under the pointer is lit unless a press is held");
+}
+
+// A reader finds each child by its number and each number by its child: the
+// place in reading order from 1, 0 for the bar itself, no child for any other.
+void CheckNumbering(const std::vector<AccessibleChild>& actual, const std::vector<AccessibleChild>& expected) {
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const int32_t id = static_cast<int32_t>(i) + 1;
+        Require(AccessibleChildId(actual, expected[i].element) == id, "a child's number is its place in reading order");
+        const AccessibleChild* child = AccessibleChildAt(actual, id);
+        Require(child != nullptr && figures::Same(child->element, expected[i].element), "a number names its child");
+    }
+    const int32_t past = static_cast<int32_t>(expected.size()) + 1;
+    Require(!AccessibleChildAt(actual, figures::kBarItself) && !AccessibleChildAt(actual, past) &&
+                !AccessibleChildAt(actual, -1),
+            "the bar itself and numbers past the last child name no child");
+    for (const servicebar::core::Element e : {figures::Nothing(), figures::UpArrow(), figures::DownArrow()})
+        Require(AccessibleChildId(actual, e) == figures::kBarItself, "what is no child is the bar itself");
 }
 
 void CheckReader(const BarState& bar, const ReferenceModel& model, Point probe) {
@@ -146,7 +163,7 @@ void CheckReader(const BarState& bar, const ReferenceModel& model, Point probe) 
         const AccessibleChild& a = actual[i];
         const AccessibleChild& e = expected[i];
         const char* broken = nullptr;
-        if (a.element != e.element || a.folder != e.folder) broken = "is not in reading order";
+        if (!figures::Same(a.element, e.element) || a.folder != e.folder) broken = "is not in reading order";
         else if (a.name != e.name) broken = "does not read its label";
         else if (a.role != e.role) broken = "has another role";
         else if (!SameStates(a.states, e.states)) broken = "has other states than the painting shows";
@@ -154,6 +171,7 @@ void CheckReader(const BarState& bar, const ReferenceModel& model, Point probe) 
         else if (a.defaultAction != e.defaultAction) broken = "offers an action where a click does nothing, or none where it does";
         if (broken) Fail("accessible child " + std::to_string(i + 1) + " " + broken);
     }
+    CheckNumbering(actual, expected);
     const Size size = model.Bar();
     if (probe.x >= 0 && probe.y >= 0 && probe.x < size.width && probe.y < size.height) {
         Require(AccessibleHitTest(bar, actual, probe) == ExpectedChildId(expected, model.Hit(probe)),

@@ -1,5 +1,6 @@
 #include "tests/fuzz/servicebar/ReferenceModel.h"
 
+#include "tests/fuzz/servicebar/OracleFigures.h"
 #include "tests/unit/servicebar/FakeMeasure.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@ using servicebar::core::Element;
 using servicebar::core::ElementKind;
 using servicebar::core::HeaderLook;
 using servicebar::core::ItemLook;
-using servicebar::core::kNothing;
 using servicebar::core::Point;
 using servicebar::core::Size;
 
@@ -31,7 +31,7 @@ void ReferenceModel::See(Point p) {
     m_pointer = p;
 }
 
-bool ReferenceModel::UnderPointer(Element e) const { return m_pointer && Hit(*m_pointer) == e; }
+bool ReferenceModel::UnderPointer(Element e) const { return m_pointer && figures::Same(Hit(*m_pointer), e); }
 
 void ReferenceModel::Press(Point p) {
     See(p);
@@ -46,7 +46,7 @@ void ReferenceModel::DoublePress(Point p) {
     }
     // The first click of the pair already did what a click does.
     See(p);
-    m_pressed = kNothing;
+    m_pressed = figures::Nothing();
     m_expected.push_back(BarEvent{BarEventKind::ItemDoubleClicked, m_open, hit.index});
 }
 
@@ -55,8 +55,8 @@ void ReferenceModel::Move(Point p) { See(p); }
 void ReferenceModel::Release(Point p) {
     See(p);
     const Element hit = Hit(p);
-    const Element pressed = std::exchange(m_pressed, kNothing);
-    if (hit != pressed) {
+    const Element pressed = std::exchange(m_pressed, figures::Nothing());
+    if (!figures::Same(hit, pressed)) {
         if (pressed.kind == ElementKind::Header && hit.kind == ElementKind::Header) ClickHeader(hit.index);
         return;
     }
@@ -78,7 +78,7 @@ void ReferenceModel::Release(Point p) {
 
 void ReferenceModel::Leave() { m_pointer.reset(); }
 
-void ReferenceModel::CaptureLost() { m_pressed = kNothing; }
+void ReferenceModel::CaptureLost() { m_pressed = figures::Nothing(); }
 
 void ReferenceModel::RightPress(Point p) { See(p); }
 
@@ -94,7 +94,7 @@ void ReferenceModel::Select(int32_t item) {
     m_selected = item;
     m_expected.push_back(BarEvent{BarEventKind::ItemClicked, m_open, item});
     m_quietItem = -1;
-    if (UnderPointer(servicebar::core::ItemElement(item))) {
+    if (UnderPointer(figures::Item(item))) {
         m_quietItem = item;
         m_quietAt = *m_pointer;
     }
@@ -116,7 +116,7 @@ void ReferenceModel::Land() {
     m_open = m_slide->to;
     m_slide.reset();
     // A held item belongs to the folder that closed: no release can complete it.
-    if (m_pressed.kind == ElementKind::Item) m_pressed = kNothing;
+    if (m_pressed.kind == ElementKind::Item) m_pressed = figures::Nothing();
     // The new folder shows from its first item, with nothing selected.
     m_selected = -1;
     m_first = 0;
@@ -182,24 +182,24 @@ void ReferenceModel::ReaderAction(Element element) {
 }
 
 Element ReferenceModel::Hot() const {
-    if (!m_pointer || m_pressed != kNothing) return kNothing;
+    if (!m_pointer || !figures::Same(m_pressed, figures::Nothing())) return figures::Nothing();
     const Element hit = Hit(*m_pointer);
     if (hit.kind == ElementKind::Header) return hit;
     if (hit.kind == ElementKind::Item && hit.index != m_quietItem) return hit;
-    return kNothing;
+    return figures::Nothing();
 }
 
 HeaderLook ReferenceModel::LookOfHeader(int32_t folder) const {
-    const Element header = servicebar::core::HeaderElement(folder);
-    if (m_pressed == header) return UnderPointer(header) ? HeaderLook::Pressed : HeaderLook::Normal;
-    return Hot() == header ? HeaderLook::Hover : HeaderLook::Normal;
+    const Element header = figures::Header(folder);
+    if (figures::Same(m_pressed, header)) return UnderPointer(header) ? HeaderLook::Pressed : HeaderLook::Normal;
+    return figures::Same(Hot(), header) ? HeaderLook::Hover : HeaderLook::Normal;
 }
 
 ItemLook ReferenceModel::LookOfItem(int32_t item) const {
-    const Element e = servicebar::core::ItemElement(item);
+    const Element e = figures::Item(item);
     // A held item keeps its pressed colour wherever the pointer goes.
-    if (m_pressed == e) return ItemLook::Pressed;
-    if (Hot() == e) return ItemLook::Hover;
+    if (figures::Same(m_pressed, e)) return ItemLook::Pressed;
+    if (figures::Same(Hot(), e)) return ItemLook::Hover;
     return m_selected == item ? ItemLook::Selected : ItemLook::Normal;
 }
 

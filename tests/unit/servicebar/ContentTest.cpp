@@ -44,7 +44,7 @@ TEST(ServiceContent, HoldsTheFolderAndItemTableInDisplayOrder) {
 }
 
 TEST(ServiceSettings, ShapeTheBarAsTheLauncherNeedsIt) {
-    constexpr BarSettings s = ServiceSettings();
+    const BarSettings s = ServiceSettings();
     EXPECT_EQ(s.openFolderAtStart, 0);
     EXPECT_EQ(s.headerHeight, 23);
     EXPECT_EQ(s.slideStep, 30);
@@ -59,7 +59,7 @@ TEST(ServiceSettings, ShapeTheBarAsTheLauncherNeedsIt) {
 }
 
 TEST(ServiceSettings, ColourTable) {
-    constexpr BarColours c = ServiceSettings().colours;
+    const BarColours c = ServiceSettings().colours;
     const struct {
         const char* key;
         Colour actual;

@@ -211,6 +211,25 @@ TEST(Window, BothIconsAreTheProgramsOwn48x48ImageWithAlpha) {
     EXPECT_EQ(ExitCodeAfterClose(*r.program), 0u);
 }
 
+// The client area is a little taller than the bar; the strip below it is the
+// window's own, in the system's face colour like any dialog's ground.
+TEST(Window, BelowTheBarTheWindowShowsTheFaceColour) {
+    Running r = StartVelmora();
+    ASSERT_TRUE(r.window);
+    RECT client{};
+    GetClientRect(r.window, &client);
+    ASSERT_GT(client.bottom, 485) << "no strip below the bar to look at";
+    POINT origin{0, 485};
+    ClientToScreen(r.window, &origin);
+    const ScreenImage strip = ScreenImage::Capture(
+        RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom - 485});
+    const COLORREF face = GetSysColor(COLOR_3DFACE);
+    const Rgb want{GetRValue(face), GetGValue(face), GetBValue(face)};
+    EXPECT_EQ(strip.Count(want), strip.Width() * strip.Height()) << "the strip is not " << ToString(want);
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(ExitCodeAfterClose(*r.program), 0u);
+}
+
 TEST(Window, VersionRecordIsReadableFromTheFile) {
     const std::wstring exe = VelmoraExe();
     DWORD handle = 0;

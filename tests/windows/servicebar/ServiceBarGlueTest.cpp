@@ -3,6 +3,7 @@
 #include "servicebar/win32/ServiceBar.h"
 
 #include "common/win32/Handles.h"
+#include "tests/windows/harness/GdiObjects.h"
 #include "tests/windows/harness/Harness.h"
 
 #include <commctrl.h>
@@ -225,6 +226,42 @@ TEST_F(Glue, PressMovedOffAndReleasedElsewhereGivesNothing) {
     // The bar posts what a click makes it do: hand that on.
     PumpPending();
     EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(Glue, PressEndsWhenAnotherWindowTakesTheMouse) {
+    Send(WM_LBUTTONDOWN, LabelCentre(0), MK_LBUTTON);
+    ASSERT_EQ(GetCapture(), m_bar->Hwnd());
+    // Another window of the process takes the mouse (a menu or a drag would):
+    // the press is over, and its release comes to nothing.
+    SetCapture(m_parent);
+    EXPECT_EQ(m_bar->State().Pressed(), servicebar::core::kNothing);
+    ReleaseCapture();
+    Send(WM_LBUTTONUP, LabelCentre(0));
+    PumpPending();
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_EQ(Picture(m_bar->Hwnd()).Count(kBlue, LabelRect(0)), 0) << "the label still looks held";
+}
+
+// Every GDI object a bar makes (its fonts, its back buffer and the header
+// artwork's) goes back when the bar goes, also after painting selected them
+// into its DCs: one that is still selected cannot be deleted, and leaks.
+TEST_F(Glue, BarsMadeAndDestroyedGiveBackEveryGdiObject) {
+    auto cycle = [&] {
+        auto bar = servicebar::win32::ServiceBar::Create(m_parent, 0, 0, 300, 485, 3);
+        ASSERT_TRUE(bar);
+        ShowWindow(bar->Hwnd(), SW_SHOWNA);
+        UpdateWindow(bar->Hwnd());
+        const Picture picture(bar->Hwnd());
+        bar.reset();
+        PumpPending();
+    };
+    // The first bar also makes what the process keeps for good (the
+    // system's caches): count from after it.
+    cycle();
+    const LONG before = harness::CountGdiObjects();
+    ASSERT_GE(before, 0) << "the GDI handle table was not found";
+    for (int i = 0; i < 20; ++i) cycle();
+    EXPECT_EQ(harness::CountGdiObjects(), before);
 }
 
 TEST_F(Glue, RightButtonShowsNoMenu) {
@@ -481,6 +518,111 @@ TEST_F(Glue, HandOverHeadersArrowOverItems) {
     EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
 }
 
+// A header is a framed gradient with rounded corners: a one-pixel frame
+// whose corner pixels are cut off diagonally, showing the bar's ground
+// outside; inside, each row one colour, running from the top colour in the
+// first row to the bottom colour in the last. A pressed (or hot) header has a
+// two-pixel band just inside its frame, running from its own top colour to
+// its own bottom colour, around the same gradient.
+struct HeaderColours {
+    Rgb frame{92, 116, 148};
+    Rgb top{252, 252, 253};
+    Rgb bottom{212, 220, 232};
+    Rgb bandTop{255, 214, 140};
+    Rgb bandBottom{244, 146, 36};
+};
+
+std::string Text(Rgb c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
+
+// The frame and the cut corners of the header at `h`, and what lies at column `x`
+// of the first and last rows inside the frame.
+void ExpectFramedHeader(const Picture& pic, RECT h, int x, Rgb first, Rgb last) {
+    const HeaderColours c;
+    const int l = h.left, t = h.top, r = h.right - 1, b = h.bottom - 1;  // r, b: the last column and row
+    for (const POINT p : {POINT{l, t}, POINT{l + 1, t}, POINT{l, t + 1}, POINT{r, t}, POINT{r - 1, t}, POINT{r, t + 1},
+                          POINT{l, b}, POINT{l + 1, b}, POINT{l, b - 1}, POINT{r, b}, POINT{r - 1, b}, POINT{r, b - 1}})
+        EXPECT_TRUE(Is(pic.At(p.x, p.y), kGrey)) << "corner " << p.x << "," << p.y << ": " << Text(pic.At(p.x, p.y));
+    for (const POINT p : {POINT{l + 1, t + 1}, POINT{r - 1, t + 1}, POINT{l + 1, b - 1}, POINT{r - 1, b - 1},
+                          POINT{l + 2, t}, POINT{r - 2, t}, POINT{l + 2, b}, POINT{r - 2, b}, POINT{l, t + 2},
+                          POINT{l, b - 2}, POINT{r, t + 2}, POINT{r, b - 2}, POINT{l, (t + b) / 2}})
+        EXPECT_TRUE(Is(pic.At(p.x, p.y), c.frame)) << "frame " << p.x << "," << p.y << ": " << Text(pic.At(p.x, p.y));
+    EXPECT_TRUE(Is(pic.At(x, t + 1), first)) << "first row: " << Text(pic.At(x, t + 1));
+    EXPECT_TRUE(Is(pic.At(x, b - 1), last)) << "last row: " << Text(pic.At(x, b - 1));
+}
+
+TEST_F(Glue, HeadersAreFramedGradientsWithRoundedCorners) {
+    const HeaderColours c;
+    const auto& header = m_bar->State().View().headers.at(1);
+    const RECT h{header.left, header.top, header.right, header.bottom};
+    const Picture still(m_bar->Hwnd());
+    ExpectFramedHeader(still, h, h.left + 3, c.top, c.bottom);
+    // Each row is one colour out to the frame, the label aside, and no row is
+    // lighter than the one above it.
+    for (int y = h.top + 2; y < h.bottom - 2; ++y) {
+        const Rgb row = still.At(h.left + 3, y);
+        for (int x : {h.left + 1, h.left + 2, h.left + 10, h.right - 2, h.right - 10})
+            EXPECT_TRUE(Is(still.At(x, y), row)) << x << "," << y << ": " << Text(still.At(x, y));
+        const Rgb above = still.At(h.left + 3, y - 1);
+        EXPECT_TRUE(row.r <= above.r && row.g <= above.g && row.b <= above.b) << "row " << y;
+    }
+
+    Send(WM_LBUTTONDOWN, HeaderCentre(1), MK_LBUTTON);
+    const Picture pressed(m_bar->Hwnd());
+    Send(WM_LBUTTONUP, HeaderCentre(1));
+    ExpectFramedHeader(pressed, h, h.left + 2, c.bandTop, c.bandBottom);
+    const int middle = (h.top + h.bottom) / 2;
+    EXPECT_TRUE(Is(pressed.At(h.left + 3, middle), still.At(h.left + 3, middle))) << "the gradient inside the band";
+    for (int x : {h.left + 1, h.left + 2, h.right - 2, h.right - 3})
+        EXPECT_FALSE(Is(pressed.At(x, middle), still.At(x, middle))) << "no band at " << x;
+    for (int y : {h.top + 1, h.top + 2, h.bottom - 3, h.bottom - 2})
+        EXPECT_FALSE(Is(pressed.At(h.left + 3, y), still.At(h.left + 3, y))) << "no band across row " << y;
+}
+
+// A scroll arrow is a square with a one-pixel outline in the border colour
+// and, in its middle four rows, a triangle 1, 3, 5 and 7 pixels wide pointing
+// its way; held down, ground and ink change places inside the outline.
+void ExpectArrow(const Picture& pic, const servicebar::core::Rect& a, bool up, bool pressed) {
+    ASSERT_EQ(a.right - a.left, 16);
+    ASSERT_EQ(a.bottom - a.top, 16);
+    const Rgb fill = pressed ? kBorder : kGrey;
+    const Rgb mark = pressed ? kGrey : kBorder;
+    int wrong = 0;
+    for (int y = a.top; y < a.bottom; ++y) {
+        for (int x = a.left; x < a.right; ++x) {
+            const int row = y - (a.top + 6);
+            const int half = up ? row : 3 - row;
+            const bool outline = x == a.left || x == a.right - 1 || y == a.top || y == a.bottom - 1;
+            const bool triangle = row >= 0 && row < 4 && x >= a.left + 7 - half && x < a.left + 8 + half;
+            const Rgb want = outline ? kBorder : triangle ? mark : fill;
+            if (!Is(pic.At(x, y), want) && ++wrong <= 5)
+                ADD_FAILURE() << (up ? "up" : "down") << " arrow at " << x << "," << y << ": " << Text(pic.At(x, y));
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(Glue, ScrollArrowsAreOutlinedSquaresWithATriangle) {
+    // Six 23-pixel headers leave 62 pixels of a 200-pixel bar for items:
+    // the second item lies below them.
+    auto bar = servicebar::win32::ServiceBar::Create(m_parent, 0, 0, 300, 200, 2);
+    ASSERT_TRUE(bar);
+    ShowWindow(bar->Hwnd(), SW_SHOWNA);
+    PumpPending();
+    const auto& view = bar->State().View();
+    ASSERT_TRUE(view.downArrow);
+    ASSERT_FALSE(view.upArrow);
+    const servicebar::core::Rect down = view.downArrowRect;
+    ExpectArrow(Picture(bar->Hwnd()), down, false, false);
+
+    const POINT middle{(down.left + down.right) / 2, (down.top + down.bottom) / 2};
+    SendMessageW(bar->Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(middle.x, middle.y));
+    ExpectArrow(Picture(bar->Hwnd()), down, false, true);
+    SendMessageW(bar->Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(middle.x, middle.y));
+    PumpPending();
+    ASSERT_TRUE(bar->State().View().upArrow);
+    ExpectArrow(Picture(bar->Hwnd()), bar->State().View().upArrowRect, true, false);
+}
+
 TEST_F(Glue, HeaderClickDuringASlideEndsConsistent) {
     Click(HeaderCentre(5));
     // Into the slide by a step, as in DestroyDuringASlideIsSafe.
@@ -560,6 +702,29 @@ TEST_F(Glue, AccessibleObjectIsCutLooseWhenTheBarGoes) {
     IDispatch* parent = nullptr;
     EXPECT_PRED1(refused, object->get_accParent(&parent));
     EXPECT_TRUE(g_calls.empty());
+}
+
+// What the bar answers a reader that asks for its object once the bar has
+// begun to go (its WM_DESTROY handled), as an in-context WinEvent hook can.
+WNDPROC g_barProc = nullptr;
+LRESULT g_askedWhileGoing = -1;
+LRESULT CALLBACK AskWhileGoing(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CallWindowProcW(g_barProc, hwnd, msg, wParam, lParam);
+    if (msg == WM_DESTROY) g_askedWhileGoing = SendMessageW(hwnd, WM_GETOBJECT, 0, OBJID_CLIENT);
+    return result;
+}
+
+TEST_F(Glue, NoNewObjectForAReaderOnceTheBarIsGoing) {
+    ComApartment com;
+    ASSERT_TRUE(com.Ok());
+    g_askedWhileGoing = -1;
+    g_barProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(m_bar->Hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AskWhileGoing)));
+    ASSERT_TRUE(g_barProc);
+    m_bar.reset();
+    PumpPending();
+    // An object made now would serve a bar about to be freed.
+    EXPECT_EQ(g_askedWhileGoing, 0);
 }
 
 TEST_F(Glue, OnlyTheClientObjectIsTheBarsOwn) {
@@ -675,4 +840,116 @@ TEST_F(Glue, WinEventsComeOnceTheStateHasChanged) {
     UnhookWinEvent(hook);
     g_raised = nullptr;
     g_listenedObject = nullptr;
+}
+
+// A reader walks the children in reading order either way, and from the bar
+// itself to its first or last child; past either end there is none.
+TEST_F(Glue, ReaderWalksTheChildrenBothWays) {
+    ComApartment com;
+    ASSERT_TRUE(com.Ok());
+    common::win32::ComRef<IAccessible> object = ObjectOf(m_bar->Hwnd(), OBJID_CLIENT);
+    ASSERT_TRUE(object);
+    constexpr long kChildren = 8;  // six headers, and folder 0's two items
+    struct Step {
+        long direction;
+        long from;
+        long to;  // CHILDID_SELF: none
+    };
+    const Step steps[] = {
+        {NAVDIR_FIRSTCHILD, CHILDID_SELF, 1}, {NAVDIR_LASTCHILD, CHILDID_SELF, kChildren},
+        {NAVDIR_NEXT, 1, 2},                  {NAVDIR_DOWN, 3, 4},
+        {NAVDIR_PREVIOUS, 4, 3},              {NAVDIR_UP, 2, 1},
+        {NAVDIR_PREVIOUS, kChildren, kChildren - 1},
+        {NAVDIR_NEXT, kChildren, CHILDID_SELF}, {NAVDIR_PREVIOUS, 1, CHILDID_SELF},
+        {NAVDIR_UP, 1, CHILDID_SELF},
+    };
+    for (const Step& s : steps) {
+        VARIANT end;
+        end.vt = VT_I4;
+        end.lVal = 99;  // what a caller may leave there
+        const HRESULT hr = object->accNavigate(s.direction, ChildVariant(s.from), &end);
+        if (s.to == CHILDID_SELF) {
+            EXPECT_EQ(hr, S_FALSE) << s.direction << " from " << s.from;
+            EXPECT_EQ(end.vt, VT_EMPTY) << s.direction << " from " << s.from;
+        } else {
+            EXPECT_EQ(hr, S_OK) << s.direction << " from " << s.from;
+            EXPECT_EQ(end.vt, VT_I4);
+            EXPECT_EQ(end.lVal, s.to) << s.direction << " from " << s.from;
+        }
+    }
+}
+
+// The object keeps the rules every COM caller counts on: a missing out
+// parameter is refused, not written through; what it does not do it says so;
+// an answer of "nothing" leaves the out parameter empty.
+TEST_F(Glue, AccessibleObjectAnswersAsComCallersExpect) {
+    ComApartment com;
+    ASSERT_TRUE(com.Ok());
+    common::win32::ComRef<IAccessible> object = ObjectOf(m_bar->Hwnd(), OBJID_CLIENT);
+    ASSERT_TRUE(object);
+    const VARIANT item = ChildVariant(2);
+
+    EXPECT_EQ(object->QueryInterface(__uuidof(IAccessible), nullptr), E_POINTER);
+    void* other = &com;
+    EXPECT_EQ(object->QueryInterface(__uuidof(IStream), &other), E_NOINTERFACE);
+    EXPECT_EQ(other, nullptr);
+    EXPECT_EQ(object->GetTypeInfoCount(nullptr), E_POINTER);
+    EXPECT_EQ(object->get_accName(item, nullptr), E_POINTER);
+    EXPECT_EQ(object->get_accChildCount(nullptr), E_POINTER);
+
+    ITypeInfo* info = reinterpret_cast<ITypeInfo*>(&com);
+    EXPECT_EQ(object->GetTypeInfo(0, 0, &info), E_NOTIMPL);
+    EXPECT_EQ(info, nullptr);
+    EXPECT_EQ(object->put_accName(item, nullptr), E_NOTIMPL);
+    EXPECT_EQ(object->put_accValue(item, nullptr), E_NOTIMPL);
+
+    // The bar reacts to no key, and nothing is selected before a click.
+    BSTR shortcut = reinterpret_cast<BSTR>(&com);
+    EXPECT_EQ(object->get_accKeyboardShortcut(item, &shortcut), S_FALSE);
+    EXPECT_EQ(shortcut, nullptr);
+    VARIANT selection;
+    selection.vt = VT_I4;
+    selection.lVal = 99;
+    EXPECT_EQ(object->get_accSelection(&selection), S_FALSE);
+    EXPECT_EQ(selection.vt, VT_EMPTY);
+
+    // The bar's own default action is the system's, and clicks nothing.
+    EXPECT_NE(object->accDoDefaultAction(ChildVariant(CHILDID_SELF)), S_OK);
+    PumpPending();
+    EXPECT_TRUE(g_calls.empty());
+}
+
+// A header held down reads as pressed; the first item, once clicked, is the
+// selection; an item scrolled out of a short bar is invisible and off screen.
+TEST_F(Glue, ReaderStatesShowThePressTheSelectionAndWhatIsOutOfSight) {
+    ComApartment com;
+    ASSERT_TRUE(com.Ok());
+    common::win32::ComRef<IAccessible> object = ObjectOf(m_bar->Hwnd(), OBJID_CLIENT);
+    ASSERT_TRUE(object);
+    // Children with folder 0 open: header 1, items 2 and 3, headers 4 to 8.
+    constexpr long kHeaderTwo = 5;
+    Send(WM_LBUTTONDOWN, HeaderCentre(2), MK_LBUTTON);
+    EXPECT_TRUE(StateOf(object.Get(), kHeaderTwo) & STATE_SYSTEM_PRESSED);
+    Send(WM_MOUSEMOVE, POINT{150, 250}, MK_LBUTTON);
+    Send(WM_LBUTTONUP, POINT{150, 250});
+    EXPECT_FALSE(StateOf(object.Get(), kHeaderTwo) & STATE_SYSTEM_PRESSED);
+
+    Click(LabelCentre(0));
+    PumpPending();
+    VARIANT selection;
+    VariantInit(&selection);
+    EXPECT_EQ(object->get_accSelection(&selection), S_OK);
+    EXPECT_EQ(selection.vt, VT_I4);
+    EXPECT_EQ(selection.lVal, 2);
+
+    // Six 23-pixel headers leave 62 pixels of a 200-pixel bar for items: the
+    // second item's label lies below them.
+    auto shortBar = servicebar::win32::ServiceBar::Create(m_parent, 0, 0, 300, 200, 2);
+    ASSERT_TRUE(shortBar);
+    PumpPending();
+    common::win32::ComRef<IAccessible> shortObject = ObjectOf(shortBar->Hwnd(), OBJID_CLIENT);
+    ASSERT_TRUE(shortObject);
+    EXPECT_FALSE(StateOf(shortObject.Get(), 2) & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN));
+    EXPECT_EQ(StateOf(shortObject.Get(), 3) & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN),
+              STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN);
 }
