@@ -218,16 +218,23 @@ class NativeBench:
                 if status == 'failed':
                     return 'killed', killer(log, name)
         if 'fuzz' in self.judges and self.fuzzer and mu.path in self.reach:
-            scratch = os.path.join(self.work, 'scratch-%d' % worker)
-            for stage, runs in (('fuzz corpus', '0'), ('fuzz run', self.fuzz_runs)):
-                limit = max(20, 10 * self.baseline_time(stage))
-                status, _ = process.run(self.fuzz_command(runs, scratch), limit, log, env)
-                content = open(log, encoding='utf-8', errors='replace').read()
-                if status == 'timeout' or 'libFuzzer: timeout' in content:
-                    return 'timed out', stage
-                if status == 'failed':
-                    return 'killed', '%s: %s' % (stage, killer(log, stage))
+            verdict = self.judge_fuzz(self.fuzzer, os.path.join(self.work, 'scratch-%d' % worker), log, env)
+            if verdict:
+                return verdict
         return 'survived', ''
+
+    def judge_fuzz(self, fuzzer, scratch, log, env):
+        """The fuzz target's two stages, the corpus and then the bounded run; None when both pass."""
+        for stage, runs in (('fuzz corpus', '0'), ('fuzz run', self.fuzz_runs)):
+            cmd = self.fuzz_command(runs, scratch)
+            cmd[0] = fuzzer
+            status, _ = process.run(cmd, max(20, 10 * self.baseline_time(stage)), log, env)
+            content = open(log, encoding='utf-8', errors='replace').read()
+            if status == 'timeout' or 'libFuzzer: timeout' in content:
+                return 'timed out', stage
+            if status == 'failed':
+                return 'killed', '%s: %s' % (stage, killer(log, stage))
+        return None
 
     # ---- one build per mutant ----
 
@@ -269,16 +276,10 @@ class NativeBench:
                         if status == 'failed':
                             return 'killed', killer(log, name)
                 else:
-                    scratch = os.path.join(self.work, 'scratch-classic')
-                    fuzzer = self.fuzzer.replace(self.schema.build, self.classic.build)
-                    for stage, runs in (('fuzz corpus', '0'), ('fuzz run', self.fuzz_runs)):
-                        cmd = self.fuzz_command(runs, scratch)
-                        cmd[0] = fuzzer
-                        status, _ = process.run(cmd, max(20, 10 * self.baseline_time(stage)), log, env)
-                        if status == 'timeout':
-                            return 'timed out', stage
-                        if status == 'failed':
-                            return 'killed', '%s: %s' % (stage, killer(log, stage))
+                    verdict = self.judge_fuzz(self.fuzzer.replace(self.schema.build, self.classic.build),
+                                              os.path.join(self.work, 'scratch-classic'), log, env)
+                    if verdict:
+                        return verdict
             return 'survived', ''
 
     def finish(self):
